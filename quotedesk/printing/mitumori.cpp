@@ -84,6 +84,8 @@ void compose(PrintContext &ctx)
         endWithoutPreview(ctx);
         return;
     }
+    // The pages about to be written are this document's, whatever is current when they print.
+    ctx.composed = composedDocumentOf(g);
     qd::grid::FlexGrid &sheet = g.curGrid();
     sheet.setRedraw(false);
     g.PAGE_NO = 1;

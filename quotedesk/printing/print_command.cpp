@@ -34,6 +34,17 @@ std::string issueDateField(std::string_view s) { return qd::text::fixedChars(s, 
 
 } // namespace
 
+ComposedDocument composedDocumentOf(const qd::core::QdState &g)
+{
+    ComposedDocument doc;
+    doc.folder = qd::text::trim(g.DOC_DIR);
+    if (doc.folder.empty())
+        doc.folder = qd::text::trim(g.INST_DIR) + "\\data";
+    doc.name = qd::text::trim(g.CUR_DOC_NAME);
+    doc.kind = g.DOC_KIND;
+    return doc;
+}
+
 PrintContext::PrintContext(qd::core::QdState &state, PrintHost &printHost)
     : g(state), host(printHost),
       mitumori([this] { return new MITUMORI(*this); }),

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,18 @@ public:
     virtual bool startProgram(const QString &literal) = 0;
 };
 
+// The document whose pages a composition run wrote: its folder, its name and its kind. The pages
+// printed from the preview are that document's, whichever document is current by then, so the
+// PDF file of a print is named after it.
+struct ComposedDocument {
+    std::string folder;
+    std::string name;
+    std::int16_t kind = 0;
+};
+
+// The document of the current slot as a composition run takes it.
+ComposedDocument composedDocumentOf(const qd::core::QdState &g);
+
 struct PrintContext {
     PrintContext(qd::core::QdState &state, PrintHost &host);
     ~PrintContext();
@@ -58,6 +71,9 @@ struct PrintContext {
     // The printers of the system and the default one (by default from the print system).
     std::function<QStringList()> availablePrinters;
     std::function<QString()> defaultPrinter;
+
+    // The document the page images of this program's last composition run belong to.
+    ComposedDocument composed;
 
     // The page images of the install folder, held for this program's print run from the print
     // command until the print dialog or the preview closes.

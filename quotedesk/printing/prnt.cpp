@@ -112,21 +112,19 @@ void keepPageAs(qd::core::QdState &g, QLineEdit *box, std::int16_t &rangeEnd)
     box->setText(fmt(rangeEnd, "###"));
 }
 
-// The PDF file of a print on a machine without a printer: the document's name and the kind of
-// document, in the document folder ("見本見積_請求書.pdf"), so the three kinds of one job never
-// replace each other. Only the name of the document is taken, never a folder in it.
-std::filesystem::path pdfFileOf(const qd::core::QdState &g)
+// The PDF file of a print on a machine without a printer: the name and the kind of the document
+// whose pages were composed, in its folder ("見本見積_請求書.pdf"), so the three kinds of one job
+// never replace each other and the file always holds the pages of the document it is named after.
+// Only the name of the document is taken, never a folder in it.
+std::filesystem::path pdfFileOf(const ComposedDocument &doc)
 {
-    std::string folder = qd::text::trim(g.DOC_DIR);
-    if (folder.empty())
-        folder = qd::text::trim(g.INST_DIR) + "\\data";
-    std::string name = qd::text::trim(g.CUR_DOC_NAME);
+    std::string name = doc.name;
     if (const std::size_t cut = name.find_last_of("\\/:"); cut != std::string::npos)
         name.erase(0, cut + 1);
     if (name.empty() || name == "." || name == "..")
         name = "印刷";
-    const char *kind = g.DOC_KIND == 1 ? "請求書" : g.DOC_KIND == 2 ? "納品書" : "見積書";
-    return qd::files::hostPath(folder + "\\" + name + "_" + kind + ".pdf");
+    const char *kind = doc.kind == 1 ? "請求書" : doc.kind == 2 ? "納品書" : "見積書";
+    return qd::files::hostPath(doc.folder + "\\" + name + "_" + kind + ".pdf");
 }
 
 int qtKeyToCode(int key)
@@ -603,7 +601,7 @@ void PRNT::printRange()
     PrintContext &ctx = m_ctx;
     qd::core::QdState &g = ctx.g;
 
-    const std::filesystem::path pdfFile = pdfFileOf(g);
+    const std::filesystem::path pdfFile = pdfFileOf(ctx.composed);
     const PrintDestination destination = choosePrintDestination(
         ctx.availablePrinters ? ctx.availablePrinters() : QStringList{},
         ctx.defaultPrinter ? ctx.defaultPrinter() : QString{}, pdfFile);
@@ -638,7 +636,7 @@ void PRNT::printRange()
 
     PageOutput out;
     QString device;
-    if (!out.begin(destination, QString::fromStdString(qd::text::trim(g.CUR_DOC_NAME)), &device)) {
+    if (!out.begin(destination, QString::fromStdString(ctx.composed.name), &device)) {
         ctx.fm.unload();
         qd::qt::beep();
         qd::qt::msgBox(QStringLiteral("印刷できません。\n%1").arg(destination.toPdf ? where : device),
@@ -702,6 +700,9 @@ void PRNT::printRange()
         tellFailure(failure);
     else
         tellPdf();
+    // The preview that stays open is in front of the main window, whichever window the message
+    // gave the focus back to.
+    qd::qt::showModeless(&preview);
 }
 
 bool PRNT::eventFilter(QObject *watched, QEvent *event)

@@ -695,6 +695,35 @@ TEST_F(PrintRoad, PdfFilesAreNamedByDocumentAndKindAndReplacedOnlyWhenAsked)
     EXPECT_EQ(pdfPageCount(invoice), 1);
 }
 
+// The preview stays open after a print and the main window takes input again: whatever document
+// and kind are current when "印 刷" is pressed next, the PDF file is named after the document and
+// the kind whose pages were composed, and holds them.
+TEST_F(PrintRoad, APdfIsNamedAfterTheDocumentItsPagesWereComposedFrom)
+{
+    KIHON &k = openWithRows(2);
+    printShownPage(composeAndPreview(k));
+    ASSERT_TRUE(k.isEnabled());
+    ASSERT_TRUE(ctx().prnt.isLoaded());
+    fs::remove(pdfFile());
+
+    newDocument(k, QStringLiteral("VICTIM"));
+    ASSERT_EQ(qd::text::trim(g().CUR_DOC_NAME).rfind("VICTIM", 0), 0u) << g().CUR_DOC_NAME;
+    g().DOC_KIND = 1;
+    const fs::path quotation = inst.data() / "TXT" / "見本見積_見積書.pdf";
+    seam.answerMessage(Answer::Ok, [&](const MessageRequest &m) {
+        EXPECT_TRUE(m.text.contains(QString::fromStdString(qd::files::systemPath(quotation)))) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains(QStringLiteral("VICTIM"))) << m.text.toStdString();
+    });
+    PRNT &p = preview();
+    p.Command1->click();
+    p.Command8->click();
+    EXPECT_EQ(pdfPageCount(quotation), 1);
+    EXPECT_TRUE(holds(pdfLayoutText(quotation), "御　見　積　書"));
+    for (const char *kind : {"見積書", "請求書"})
+        EXPECT_FALSE(fs::exists(inst.data() / "TXT" / (std::string("VICTIM_") + kind + ".pdf"))) << kind;
+    EXPECT_TRUE(preview().isVisible());
+}
+
 // The page images of an install folder serve one print run at a time: while another program's
 // run holds them, the print command waits, then says so and leaves that run's pages alone; this
 // program's own run holds them from the print command until its preview closes.
