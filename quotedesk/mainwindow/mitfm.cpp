@@ -235,17 +235,17 @@ void MITFM::fillPartners()
 
 void MITFM::DOC_HEAD_SHOW()
 {
-    bool read = false;
     try {
-        read = qd::core::DOC_HEAD_READ(g);
+        qd::core::DOC_HEAD_READ(g);
     } catch (const std::exception &e) {
         qd::qt::beep();
         qd::qt::msgBox(qs(qd::text::twoLines("見積情報を読めません。", qd::files::failureText(e))));
     }
-    if (!read)
-        return;
-    for (int n = 1; n <= 7; ++n)
+    // Every box shows from the start what "終了" writes for it: the header just read, or, where the
+    // file holds none (a document not given its header yet), the values the header globals hold.
+    for (int n = 1; n <= 7; ++n) {
         Text[n]->setText(qs(shownValue(n)));
+    }
     focusBox(1);
 }
 

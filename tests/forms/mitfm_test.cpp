@@ -563,6 +563,39 @@ TEST_F(HeaderForm, TheRateWrittenForANewDocumentIsTheRateOfItsNewProducts)
     EXPECT_EQ(g().RATE_VALUE, qd::text::Fixed4::fromInt(72));
 }
 
+// A document not given its header yet: every box shows from the opening what "終了" writes for
+// it, the project named after the document and the rate 0.00, and the form shows the same again.
+TEST_F(HeaderForm, ANewDocumentsFormShowsWhatItsEndButtonWrites)
+{
+    KIHON &k = start();
+    newDocument(k, QStringLiteral("DOCC"));
+    k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
+    MITFM *f = app->forms.ifLoaded<MITFM>();
+    ASSERT_NE(f, nullptr);
+    const char *const shown[8] = {"", "", "DOCC", "", "", "", "", "0.00"};
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(text(f->Text[n]), shown[n]) << "Text" << n;
+
+    f->Command1->click();
+    ASSERT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+    const std::string rec = readBytes(headerFile("DOCC"));
+    ASSERT_EQ(rec.size(), 256u);
+    const struct {
+        int offset, width;
+    } fields[8] = {{0, 0}, {0, 50}, {51, 50}, {102, 30}, {133, 30}, {164, 10}, {175, 10}, {186, 10}};
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(qd::text::trim(qd::text::fromCp932(rec.substr(static_cast<std::size_t>(fields[n].offset),
+                                                                 static_cast<std::size_t>(fields[n].width)))),
+                  shown[n])
+            << "Text" << n;
+
+    k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
+    f = app->forms.ifLoaded<MITFM>();
+    ASSERT_NE(f, nullptr);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(text(f->Text[n]), shown[n]) << "Text" << n << " shown again";
+}
+
 TEST_F(HeaderForm, TheRateMustBeANumber)
 {
     MITFM &f = openForm();
