@@ -733,9 +733,9 @@ bool confirmPairOverwrite(QdState &g, const std::string &dir, const std::string 
 {
     const std::string headPath = headPathOf(dir, name), linePath = linePathOf(dir, name);
     // The dialog asked about the file of the typed name: the line file itself, when the name was
-    // typed with its ".TXT".
-    if (endsWithTxt(qd::text::trim(title)) && qd::files::fileExists(linePath))
-        return true;
+    // typed with its ".TXT". Its question names that file only: the header file beside it is
+    // asked about here all the same.
+    const bool dialogAskedLine = endsWithTxt(qd::text::trim(title)) && qd::files::fileExists(linePath);
     // An empty file (the header file an open of a new document leaves) holds nothing to lose.
     auto holdsSomething = [](const std::string &path) {
         std::error_code ec;
@@ -744,21 +744,23 @@ bool confirmPairOverwrite(QdState &g, const std::string &dir, const std::string 
     };
     // A file the current slot wrote itself (its header form, its last save) and finds as it left
     // it is the open document's own: replacing it loses nothing that is not on the sheet or in
-    // the header. One the slot has seen and another program has changed since is left to the
-    // save's own question, which says so.
+    // the header. So is the header file the slot loaded the document from, which the header
+    // globals hold. One the slot has seen and another program has changed since is left to the
+    // save's own question, which says so. A line file the slot only loaded is asked about as the
+    // dialog would have asked about it, had its ".TXT" been typed.
     const DocFilesSeen &seen = slotSeen(g);
     const struct {
         const std::string &path, &seenFile;
         const qd::files::FileStamp &seenStamp;
-        bool written;
-    } files[] = {{linePath, seen.lineFile, seen.line, seen.lineWritten},
-                 {headPath, seen.headFile, seen.head, seen.headWritten}};
+        bool ownWhenSeen, asked;
+    } files[] = {{linePath, seen.lineFile, seen.line, seen.lineWritten, dialogAskedLine},
+                 {headPath, seen.headFile, seen.head, true, false}};
     std::string existing;
     for (const auto &f : files) {
-        if (!holdsSomething(f.path))
+        if (f.asked || !holdsSomething(f.path))
             continue;
         const bool seenBySlot = !f.seenFile.empty() && f.seenFile == fileKey(f.path);
-        if (seenBySlot && (f.written || qd::files::stampOf(f.path) != f.seenStamp))
+        if (seenBySlot && (f.ownWhenSeen || qd::files::stampOf(f.path) != f.seenStamp))
             continue;
         if (!existing.empty())
             existing += "、";

@@ -936,7 +936,8 @@ struct LoadedSample {
 };
 
 // The save dialog asks about the name typed; a name typed without ".TXT" is asked about here, by
-// the names of the files the save replaces. A name that is no plain file name saves nothing.
+// the line file the dialog would have asked about (the header the document was loaded from is its
+// own). A name that is no plain file name saves nothing.
 TEST(Documents, SaveAsksAboutTheFilesItReallyReplaces)
 {
     LoadedSample sample;
@@ -946,7 +947,7 @@ TEST(Documents, SaveAsksAboutTheFilesItReallyReplaces)
     d.ui.answers = {Answer::No};
     EXPECT_FALSE(save(d, inst, name));
     ASSERT_EQ(d.ui.messages.size(), 1u);
-    EXPECT_EQ(d.ui.messages[0], name + ".TXT、" + name + ".SSSは既に存在します。上書きしますか？");
+    EXPECT_EQ(d.ui.messages[0], name + ".TXTは既に存在します。上書きしますか？");
     EXPECT_EQ(pairOf(inst, name).lines, before.lines);
 
     d.ui.messages.clear();

@@ -376,10 +376,12 @@ TEST_F(KihonDocuments, ANameTypedWithoutItsTxtIsAskedAboutByItsFiles)
     g().curGrid().setCell(1, 2, "書き換えた行");
     const std::string lines = readBytes(inst.data() / "TXT" / "見本見積.TXT");
 
-    // The dialog asked about "見本見積", which is no file; the save writes 見本見積.TXT and .SSS.
+    // The dialog asked about "見本見積", which is no file; the save writes 見本見積.TXT and .SSS,
+    // and asks about the line file as the dialog would have (the header it was loaded from is the
+    // document's own).
     seam.answerSave(docPath("見本見積"));
     seam.answerMessage(Answer::No, [](const MessageRequest &m) {
-        EXPECT_EQ(m.text.toStdString(), "見本見積.TXT、見本見積.SSSは既に存在します。上書きしますか？");
+        EXPECT_EQ(m.text.toStdString(), "見本見積.TXTは既に存在します。上書きしますか？");
         EXPECT_EQ(m.buttons, qd::qt::Buttons::YesNo);
     });
     k.FILE_WRITE_Click();
@@ -480,6 +482,43 @@ TEST_F(KihonDocuments, ANewDocumentAsksBeforeReplacingAnotherDocumentOfItsName)
     k.FILE_WRITE_Click();
     EXPECT_EQ(readBytes(txt / "後から.SSS"), sampleHead);
     EXPECT_FALSE(std::filesystem::exists(txt / "後から.TXT"));
+}
+
+// The save dialog asks about the line file of the name typed with its ".TXT", and only about that
+// file: the header file of that other document is asked about by name before it is replaced,
+// whichever way the name was typed, and No leaves both files as they were.
+TEST_F(KihonDocuments, ASaveNamesEveryFileOfAnotherDocumentBeforeReplacingIt)
+{
+    const std::filesystem::path txt = inst.data() / "TXT";
+    const std::string victimHead = readBytes(txt / "見本見積.SSS"), victimLines = readBytes(txt / "見本見積.TXT");
+    writeBytes(txt / "VICTIM.SSS", victimHead);
+    writeBytes(txt / "VICTIM.TXT", victimLines);
+    KIHON &k = start();
+    newDocument(k, QStringLiteral("DOCB"));
+    g().curGrid().setCell(1, 2, "DOCBの行");
+
+    const struct {
+        const char *typed, *asked;
+    } cases[] = {{"VICTIM.TXT", "VICTIM.SSSは既に存在します。上書きしますか？"},
+                 {"VICTIM", "VICTIM.TXT、VICTIM.SSSは既に存在します。上書きしますか？"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        seam.answerSave(docPath(c.typed), [](const qd::qt::FileDialogRequest &r) {
+            EXPECT_NE(r.flags & qd::qt::OverwritePromptFlag, 0) << "the dialog asks about the file typed";
+        });
+        seam.answerMessage(Answer::No, [&](const MessageRequest &m) { EXPECT_EQ(m.text.toStdString(), c.asked); });
+        k.FILE_WRITE_Click();
+        EXPECT_EQ(readBytes(txt / "VICTIM.SSS"), victimHead);
+        EXPECT_EQ(readBytes(txt / "VICTIM.TXT"), victimLines);
+        EXPECT_EQ(seam.pendingAnswers(), 0);
+    }
+
+    // Yes replaces both, with this document's header and rows.
+    seam.answerSave(docPath("VICTIM.TXT"));
+    seam.answerMessage(Answer::Yes);
+    k.FILE_WRITE_Click();
+    EXPECT_EQ(readBytes(txt / "VICTIM.TXT").size(), 1024u);
+    EXPECT_NE(readBytes(txt / "VICTIM.SSS"), victimHead);
 }
 
 TEST_F(KihonDocuments, ADocumentWithoutAHeaderTakesNothingOfTheOneShownBefore)

@@ -228,7 +228,13 @@ TEST_F(SelectFiles, AnExportUnderEveryFailingStepSaysWhatThePairHolds)
         writeBytes(lines, oldLines);
         select(3, col::HINMEI, 4, col::HINMEI);
     };
-    p.script = [&] { seam.answerSave(selectPath("窓セット.TXT")); };
+    // The dialog asks about the line file; the header file beside it is asked about by name.
+    p.script = [&] {
+        seam.answerSave(selectPath("窓セット.TXT"));
+        seam.answerMessage(qd::qt::Answer::Yes, [](const qd::qt::MessageRequest &m) {
+            EXPECT_EQ(m.text.toStdString(), "窓セット.SSSは既に存在します。上書きしますか？");
+        });
+    };
     p.press = exportRows;
     p.fresh();
     p.script();
