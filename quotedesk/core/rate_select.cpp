@@ -105,6 +105,19 @@ void RATE_PERCENT_OWN(QdState &g)
     g.LINE_WORK.GENKA_RITU = work(qd::text::leftChars(o, 6), 6);
 }
 
+std::string ownRateWords(const QdState &g)
+{
+    const std::string field = trim(ownField(g));
+    const Fixed4 o = num(field);
+    if (o == Fixed4())
+        return "掛率 100%";
+    if (o >= Fixed4::fromInt(1) && o <= Fixed4::fromInt(10))
+        return "自社データの率ﾗﾝｸ " + field;
+    if (o > Fixed4::fromInt(10))
+        return "自社データの掛率 " + format(o, "##0.00") + "%";
+    return "自社データの掛率 " + field;
+}
+
 void RATE_SELECT(QdState &g)
 {
     const Fixed4 zero, one = Fixed4::fromInt(1), ten = Fixed4::fromInt(10);

@@ -5,6 +5,8 @@
 // neither both rates are 100 %.
 #pragma once
 
+#include <string>
+
 #include "quotedesk/core/qd_state.h"
 
 namespace qd::core {
@@ -20,6 +22,11 @@ void readOwnCompany(QdState &g);
 // A header field of at least 1 wins; the own-company field counts only below that. A buffer
 // whose file holds no record counts as blank, whatever it was last filled with.
 void RATE_SELECT(QdState &g);
+
+// The rate a product without a document rate is priced at, as a message names it: the rank of
+// the own-company record ("自社データの率ﾗﾝｸ 3"), its percentage ("自社データの掛率 80.00%"),
+// or "掛率 100%" where the record gives none. Reads SYSF_REC / SYSF_CTL as they stand.
+std::string ownRateWords(const QdState &g);
 
 // Rank lookup with the header field / the own-company field.
 void RATE_BY_DOCUMENT(QdState &g);

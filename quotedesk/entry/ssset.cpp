@@ -12,6 +12,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/numbers.h"
 #include "quotedesk/core/command_recovery.h"
+#include "quotedesk/core/rate_select.h"
 #include "quotedesk/entry/cascade_lists.h"
 #include "quotedesk/entry/master_reads.h"
 #include "quotedesk/entry/price_panel_view.h"
@@ -461,15 +462,23 @@ void SSSET::Command1_Click()
                                         QStringLiteral("%1 には明細がありません。").arg(qs(m_listedFile))));
         return;
     }
-    qd::grid::RedrawOff redrawOff(g.curGrid());
-    // The rates of the rows: the document's, else the company's, as their files hold them now.
-    qd::entry::OWN_COMPANY_READ(g);
-    if (!qd::entry::SET_HEAD_RATE_READ(g)) {
-        qd::qt::beep();
-        qd::qt::msgBox(QStringLiteral("見積情報を設定して下さい！"));
+    bool withoutHeader = false;
+    {
+        qd::grid::RedrawOff redrawOff(g.curGrid());
+        // The rates of the rows: the document's, else the company's, as their files hold them now.
+        qd::entry::OWN_COMPANY_READ(g);
+        withoutHeader = !qd::entry::SET_HEAD_RATE_READ(g);
+        closeFiles();
+        qd::entry::SET_INTO_SHEET(g, components);
     }
-    closeFiles();
-    qd::entry::SET_INTO_SHEET(g, components);
+    // A document without its header gets the rows all the same, at the company's rate: the
+    // message says so, so that nobody takes it for a refusal and puts the set in twice.
+    if (withoutHeader) {
+        qd::qt::beep();
+        qd::qt::msgBox(qd::qt::twoLines(QStringLiteral("見積情報を設定して下さい！"),
+                                        QStringLiteral("セット品の明細は%1 で追加しました。")
+                                            .arg(qs(qd::core::ownRateWords(g)))));
+    }
     unloadForm();
 }
 

@@ -117,6 +117,23 @@ TEST_F(RateSelectTest, WritesDefaultsAndStoredTextsAsTheyStand)
     EXPECT_EQ(g.RATE_VALUE, text::valFixed("72.5"));
 }
 
+// What a message says of the rate rows without a document rate are priced at: the rank or the
+// percentage of the company's record, else the 100 % both rates default to.
+TEST_F(RateSelectTest, NamesTheRateOfRowsWithoutADocumentRate)
+{
+    const struct {
+        std::optional<const char *> own;
+        const char *words;
+    } cases[] = {{"3", "自社データの率ﾗﾝｸ 3"},
+                 {"  72.5", "自社データの掛率 72.50%"},
+                 {"", "掛率 100%"},
+                 {std::nullopt, "掛率 100%"}};
+    for (const auto &c : cases) {
+        arrange({"no header", std::nullopt, c.own, 3, {"06500", "04500"}, {"00000", "00000"}, nullptr, nullptr, nullptr});
+        EXPECT_EQ(ownRateWords(g), c.words) << c.own.value_or("(none)");
+    }
+}
+
 TEST(RateSelectDemo, TakesTheOwnCompanyRankFromTheDemoKinds)
 {
     qd::testing::TempInstall inst;

@@ -165,9 +165,13 @@ TEST(SetIntoSheet, WithoutADocumentHeaderTheMessageComesAndTheCompanysRateIsRead
                                                       {{qd::records::OwnCompany::KAKERITU, "3"}})});
     SSSET &f = d.open();
     d.chooseSet(QStringLiteral("SET00001.TXT"));
-    d.seam.answerMessage(qd::qt::Answer::Ok);
+    // Said once the rows are in the sheet, with the rate they got, so it is not taken for a refusal.
+    d.seam.answerMessage(qd::qt::Answer::Ok, [&](const qd::qt::MessageRequest &) {
+        EXPECT_EQ(qd::text::trim(d.g.curGrid().cell(1, C_HINMEI)), SET_NAME);
+    });
     f.Command1_Click();
-    EXPECT_EQ(d.seam.messages(), QStringList{QStringLiteral("見積情報を設定して下さい！")});
+    EXPECT_EQ(d.seam.messages(), QStringList{qd::qt::twoLines(QStringLiteral("見積情報を設定して下さい！"),
+                                                              QStringLiteral("セット品の明細は自社データの率ﾗﾝｸ 3 で追加しました。"))});
     EXPECT_EQ(d.seam.beepCount(), 1);
     EXPECT_FALSE(std::filesystem::exists(header)); // reading the header creates none
     const auto &grid = d.g.curGrid();
