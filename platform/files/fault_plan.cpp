@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <vector>
 
 namespace qd::files::faults {
 
@@ -17,18 +18,27 @@ bool isOfKind(FileStep step, FileStep armed)
     return armed == FileStep::All || (armed == FileStep::Any && changesAFile(step)) || armed == step;
 }
 
-struct Plan {
-    bool armed = false;
-    bool fired = false;
+// One failure of the plan.
+struct Armed {
     FileStep step = FileStep::Any;
     int nth = 0;
     int err = 0;
     FaultMode mode = FaultMode::Once;
+    bool fired = false;
+};
+
+struct Plan {
+    std::vector<Armed> armed; // arm()'s failure first, then those of armAlso()
     std::array<int, kKinds> counts{};
 };
 
 std::mutex g_mutex;
 Plan g_plan;
+
+Armed armedOf(FileStep step, int nth, int err, FaultMode mode)
+{
+    return Armed{mode == FaultMode::ShortWrite ? FileStep::Write : step, nth, err, mode, false};
+}
 
 } // namespace
 
@@ -36,11 +46,15 @@ void arm(FileStep step, int nth, int err, FaultMode mode)
 {
     std::lock_guard lock(g_mutex);
     g_plan = Plan{};
-    g_plan.armed = nth > 0;
-    g_plan.step = mode == FaultMode::ShortWrite ? FileStep::Write : step;
-    g_plan.nth = nth;
-    g_plan.err = err;
-    g_plan.mode = mode;
+    if (nth > 0)
+        g_plan.armed.push_back(armedOf(step, nth, err, mode));
+}
+
+void armAlso(FileStep step, int nth, int err, FaultMode mode)
+{
+    std::lock_guard lock(g_mutex);
+    if (nth > 0)
+        g_plan.armed.push_back(armedOf(step, nth, err, mode));
 }
 
 void clear()
@@ -58,7 +72,16 @@ int count(FileStep step)
 bool fired()
 {
     std::lock_guard lock(g_mutex);
-    return g_plan.fired;
+    return !g_plan.armed.empty() && g_plan.armed.front().fired;
+}
+
+int firedCount()
+{
+    std::lock_guard lock(g_mutex);
+    int n = 0;
+    for (const Armed &a : g_plan.armed)
+        n += a.fired ? 1 : 0;
+    return n;
 }
 
 bool shouldFail(FileStep step, bool *first)
@@ -70,20 +93,28 @@ bool shouldFail(FileStep step, bool *first)
     if (changesAFile(step))
         ++g_plan.counts[static_cast<std::size_t>(FileStep::Any)];
     ++g_plan.counts[static_cast<std::size_t>(FileStep::All)];
-    if (!g_plan.armed || !isOfKind(step, g_plan.step))
-        return false;
-    if (g_plan.fired) {
-        if (g_plan.mode == FaultMode::Once)
-            return false;
-    } else if (g_plan.counts[static_cast<std::size_t>(g_plan.step)] == g_plan.nth) {
-        g_plan.fired = true;
-        if (first)
-            *first = true;
-    } else {
-        return false;
+    bool fails = false;
+    int err = 0;
+    for (Armed &a : g_plan.armed) {
+        if (!isOfKind(step, a.step))
+            continue;
+        if (a.fired) {
+            if (a.mode == FaultMode::Once)
+                continue;
+        } else if (g_plan.counts[static_cast<std::size_t>(a.step)] == a.nth) {
+            a.fired = true;
+            if (first)
+                *first = true;
+        } else {
+            continue;
+        }
+        if (!fails)
+            err = a.err;
+        fails = true;
     }
-    errno = g_plan.err;
-    return true;
+    if (fails)
+        errno = err;
+    return fails;
 }
 
 } // namespace qd::files::faults

@@ -13,9 +13,11 @@
 //
 // A test arms the plan to make the n-th step of a kind (or of any kind) fail, runs the
 // operation, and checks what is left on disk. It can first run the operation with nothing armed
-// (after clear()) and read how many steps it took, then fail each of them in turn. This is the
-// only way to inject such failures; production code never arms it. The plan is process-wide and
-// meant for single-threaded tests.
+// (after clear()) and read how many steps it took, then fail each of them in turn. A second
+// failure can be armed in the same plan, counted from the same arm, for a disk that fails once
+// in a write and again in the reading that follows it. This is the only way to inject such
+// failures; production code never arms it. The plan is process-wide and meant for
+// single-threaded tests.
 #pragma once
 
 #include <cerrno>
@@ -48,12 +50,18 @@ namespace faults {
 // Makes the `nth` step (from 1, counted from this call) of kind `step` fail with `err`, once or
 // from then on. The counts start again from 0.
 void arm(FileStep step, int nth, int err = ENOSPC, FaultMode mode = FaultMode::Once);
+// Adds one more failure to the plan armed last: the `nth` step of kind `step`, counted from that
+// arm (the counts go on; they do not start again), fails with `err` as arm() makes it fail. A
+// step that more than one armed failure hits fails once.
+void armAlso(FileStep step, int nth, int err = ENOSPC, FaultMode mode = FaultMode::Once);
 // Disarms the plan and resets the counts.
 void clear();
 // Steps of a kind seen since the last arm or clear (FileStep::Any, FileStep::All: of those kinds).
 int count(FileStep step);
-// Whether the armed failure has fired since it was armed.
+// Whether the failure armed by arm() has fired since it was armed.
 bool fired();
+// How many of the armed failures (arm() and each armAlso()) have fired.
+int firedCount();
 
 // Called by the file layer before each step: true (errno set) when this step is to fail.
 // `first`, when given, tells whether it is the armed failure itself rather than one of those

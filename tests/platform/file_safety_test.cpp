@@ -126,6 +126,39 @@ TEST_F(FileSafety, AFailureFromThenOnKeepsFailingAndAShortWriteFillsTheDisk)
     }
 }
 
+TEST_F(FileSafety, ASecondFailureIsCountedFromTheSameArm)
+{
+    writeBytes(dir / "R.TXT", "");
+    RecordFile f(path("R.TXT"), 8);
+    // The first write fails, and the third read counted from the same arm: a write refused and
+    // the reading after it failing as well.
+    ScopedFault fault(FileStep::Write, 1);
+    faults::armAlso(FileStep::Read, 3, EIO);
+    EXPECT_THROW(f.put(1, "ABCDEFGH"), FileError);
+    EXPECT_EQ(faults::firedCount(), 1);
+    f.put(1, "ABCDEFGH");
+    EXPECT_NO_THROW((void)f.get(1));
+    EXPECT_NO_THROW((void)f.get(1));
+    try {
+        (void)f.get(1);
+        ADD_FAILURE() << "the third read went through";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.reason(), std::strerror(EIO)) << "each failure its own error number";
+    }
+    EXPECT_NO_THROW((void)f.get(1));
+    EXPECT_TRUE(faults::fired());
+    EXPECT_EQ(faults::firedCount(), 2);
+    EXPECT_EQ(faults::count(FileStep::Write), 2);
+    EXPECT_EQ(readBytes(dir / "R.TXT"), "ABCDEFGH");
+
+    // Both on one step: it fails once, and both have fired.
+    faults::arm(FileStep::Write, 1);
+    faults::armAlso(FileStep::Any, 1, EIO);
+    EXPECT_THROW(f.put(1, "12345678"), FileError);
+    EXPECT_EQ(faults::firedCount(), 2);
+    EXPECT_NO_THROW(f.put(1, "12345678"));
+}
+
 TEST_F(FileSafety, SafeReplaceKeepsTheOldFileOrPutsTheWholeNewOne)
 {
     const std::string oldBytes = "old1\r\nold2\r\n";

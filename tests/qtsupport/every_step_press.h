@@ -1,6 +1,9 @@
 // A button that writes a file, pressed with every step of the file layer failing in turn (the
 // opens of its locks and files and its reads too), once, from then on, and as a write cut short
-// on a disk that then stays full; after each run the same press again on a sound disk.
+// on a disk that then stays full; after each run the same press again on a sound disk. A sibling
+// runs the press under two failures at once: every step failing once and every later step of the
+// road that failure takes failing once more (a write refused and the list read after it failing
+// too, a write that landed and the lists read after it failing twice).
 //
 // What is checked is what the user is told against what the file holds: a message that says
 // the file is as it was only where it is byte for byte as it was; where the write landed, the
@@ -54,6 +57,11 @@ struct EveryStepPress {
     std::function<std::string()> read;
     // Checks of the form after a write that landed and a failure after it was told.
     std::function<void()> landedLeaves = [] {};
+    // Checks of the form after every run under a failure (what it offers to press next), with
+    // the messages of the run still in the seam's records.
+    std::function<void()> failureLeaves = [] {};
+    // A press that wrote nothing says so in the words `asItWas`, not only by a message.
+    bool refusalSaysAsItWas = false;
 };
 
 // How the runs ended, for the note of a change: "as it was" (the file as before), "landed" (the
@@ -71,82 +79,152 @@ inline std::string outcomesText(const PressOutcomes &outcomes)
     return text;
 }
 
-inline PressOutcomes pressUnderEveryStep(qd::qt::ScriptedSeam &seam, const EveryStepPress &p)
-{
-    PressOutcomes outcomes;
-    // Words that are given and found in a message; no words are never found.
-    const auto says = [](const QString &told, const QString &words) { return !words.isEmpty() && told.contains(words); };
-    const auto state = [&] { return p.read ? p.read() : readBytes(p.file); };
-    const auto pressAnswering = [&](const std::function<void()> &press) {
-        seam.clearCalls();
-        seam.clearScript();
-        p.script();
-        for (int i = 0; i < 8; ++i)
-            seam.answerMessage(qd::qt::Answer::Ok);
-        press();
-        seam.clearScript();
-        return seam.messages().join(QStringLiteral(" / "));
-    };
-    QString soundTold;
-    p.fresh();
-    const StepCounts steps = allStepsOf([&] { soundTold = pressAnswering(p.press); });
-    EXPECT_EQ(state(), p.after) << "a press on a sound disk writes";
-    EXPECT_FALSE(says(soundTold, p.asItWas) || says(soundTold, p.mayHold)) << soundTold.toStdString();
-    EXPECT_GT(steps.all, 0);
+namespace detail {
 
-    // The runs stop at the first one that failed a check, its trace naming the failure armed.
-    const auto failures = [] { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
-    const int failedBefore = failures();
-    for (const FaultCase &c : everyStepCases(steps)) {
-        SCOPED_TRACE(c.name());
-        p.fresh();
-        c.arm();
-        const QString told = pressAnswering(p.press);
+// The runs of one press: the sound press first, then one run per armed plan, each checked, each
+// followed by the press again on a sound disk.
+class PressRuns {
+public:
+    PressRuns(qd::qt::ScriptedSeam &seam, const EveryStepPress &p) : m_seam(seam), m_p(p) {}
+
+    // The press on a sound disk: its steps, checked to write what a sound press writes.
+    StepCounts sound()
+    {
+        m_p.fresh();
+        const StepCounts steps = allStepsOf([&] { m_soundTold = pressAnswering(m_p.press); });
+        EXPECT_EQ(state(), m_p.after) << "a press on a sound disk writes";
+        EXPECT_FALSE(says(m_soundTold, m_p.asItWas) || says(m_soundTold, m_p.mayHold)) << m_soundTold.toStdString();
+        EXPECT_GT(steps.all, 0);
+        m_failedBefore = failures();
+        return steps;
+    }
+
+    // The steps the press takes with `arm` armed (the road a failure sends it on), nothing checked.
+    int stepsUnder(const std::function<void()> &arm)
+    {
+        m_p.fresh();
+        arm();
+        pressAnswering(m_p.press);
+        const int steps = qd::files::faults::count(qd::files::FileStep::All);
+        qd::files::faults::clear();
+        return steps;
+    }
+
+    // One run under the plan `arm` makes; `err` is the error number it arms.
+    void run(const std::string &name, const std::function<void()> &arm, int err)
+    {
+        SCOPED_TRACE(name);
+        m_p.fresh();
+        arm();
+        const QString told = pressAnswering(m_p.press);
         qd::files::faults::clear();
         const std::string now = state();
         SCOPED_TRACE(told.toStdString());
         std::string outcome;
-        if (says(told, p.mayHold)) {
+        if (says(told, m_p.mayHold)) {
             outcome = "may hold";
-            EXPECT_FALSE(says(told, p.asItWas)) << "a file that may hold the write is told as it was";
-            EXPECT_FALSE(says(told, p.landed)) << "a write that may hold a part is told as landed";
-        } else if (now == p.before) {
+            EXPECT_FALSE(says(told, m_p.asItWas)) << "a file that may hold the write is told as it was";
+            EXPECT_FALSE(says(told, m_p.landed)) << "a write that may hold a part is told as landed";
+        } else if (now == m_p.before) {
             outcome = "as it was";
             EXPECT_FALSE(told.isEmpty()) << "a press that wrote nothing says so";
-            EXPECT_FALSE(says(told, p.landed)) << "a write that did not land is told as landed";
-        } else if (now == p.after) {
-            outcome = told == soundTold ? "written" : "landed";
-            EXPECT_FALSE(says(told, p.asItWas)) << "a write that landed is told as not written";
-            if (outcome == "landed" && !p.landed.isEmpty()) {
-                EXPECT_TRUE(says(told, p.landed)) << "a write that landed is told so";
+            EXPECT_FALSE(says(told, m_p.landed)) << "a write that did not land is told as landed";
+            if (m_p.refusalSaysAsItWas) {
+                EXPECT_TRUE(says(told, m_p.asItWas)) << "a write refused says the file is as it was";
+            }
+        } else if (now == m_p.after) {
+            outcome = told == m_soundTold ? "written" : "landed";
+            EXPECT_FALSE(says(told, m_p.asItWas)) << "a write that landed is told as not written";
+            if (outcome == "landed" && !m_p.landed.isEmpty()) {
+                EXPECT_TRUE(says(told, m_p.landed)) << "a write that landed is told so";
             }
             if (outcome == "landed")
-                p.landedLeaves();
+                m_p.landedLeaves();
         } else {
             outcome = "may hold";
             ADD_FAILURE() << "a file changed in part is not told so";
         }
         if (outcome != "written") {
-            bool named = told.contains(p.fileName);
-            for (const QString &other : p.alsoNamed)
+            bool named = told.contains(m_p.fileName);
+            for (const QString &other : m_p.alsoNamed)
                 named = named || told.contains(other);
-            EXPECT_TRUE(named && told.contains(QString::fromUtf8(std::strerror(c.err))))
+            EXPECT_TRUE(named && told.contains(QString::fromUtf8(std::strerror(err))))
                 << "the file and the system's reason";
         }
+        m_p.failureLeaves();
         ++outcomes[outcome];
 
         // The same press again on a sound disk, the form as the failure left it.
         const std::string left = state();
-        pressAnswering(p.again ? p.again : p.press);
+        pressAnswering(m_p.again ? m_p.again : m_p.press);
         const std::string again = state();
-        if (left == p.before)
-            EXPECT_EQ(again, p.after) << "the press again writes";
+        if (left == m_p.before)
+            EXPECT_EQ(again, m_p.after) << "the press again writes";
         else
-            EXPECT_TRUE(again == left || again == p.after) << "nothing is written twice";
-        if (failures() > failedBefore)
+            EXPECT_TRUE(again == left || again == m_p.after) << "nothing is written twice";
+    }
+
+    // The runs stop at the first one that failed a check, its trace naming the failures armed.
+    bool failed() const { return failures() > m_failedBefore; }
+
+    PressOutcomes outcomes;
+
+private:
+    // Words that are given and found in a message; no words are never found.
+    static bool says(const QString &told, const QString &words) { return !words.isEmpty() && told.contains(words); }
+    static int failures()
+    {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
+    std::string state() const { return m_p.read ? m_p.read() : readBytes(m_p.file); }
+    QString pressAnswering(const std::function<void()> &press)
+    {
+        m_seam.clearCalls();
+        m_seam.clearScript();
+        m_p.script();
+        for (int i = 0; i < 8; ++i)
+            m_seam.answerMessage(qd::qt::Answer::Ok);
+        press();
+        m_seam.clearScript();
+        return m_seam.messages().join(QStringLiteral(" / "));
+    }
+
+    qd::qt::ScriptedSeam &m_seam;
+    const EveryStepPress &m_p;
+    QString m_soundTold;
+    int m_failedBefore = 0;
+};
+
+} // namespace detail
+
+inline PressOutcomes pressUnderEveryStep(qd::qt::ScriptedSeam &seam, const EveryStepPress &p)
+{
+    detail::PressRuns runs(seam, p);
+    for (const FaultCase &c : everyStepCases(runs.sound())) {
+        runs.run(c.name(), [&] { c.arm(); }, c.err);
+        if (runs.failed())
             break;
     }
-    return outcomes;
+    return runs.outcomes;
+}
+
+// The press under two failures in one run, each once: every step n of the press, and every later
+// step m of the road that the failure at n sends it on (counted from the same arm). The press
+// again on a sound disk follows each run, as above. The outcomes are counted as above.
+inline PressOutcomes pressUnderEveryPair(qd::qt::ScriptedSeam &seam, const EveryStepPress &p, int err = ENOSPC)
+{
+    using qd::files::FileStep;
+    detail::PressRuns runs(seam, p);
+    const StepCounts steps = runs.sound();
+    for (int n = 1; n <= steps.all && !runs.failed(); ++n) {
+        const FaultCase first{FileStep::All, n, err};
+        const int road = runs.stepsUnder([&] { first.arm(); });
+        for (int m = n + 1; m <= road && !runs.failed(); ++m) {
+            const FaultPair pair{first, {FileStep::All, m, err}};
+            runs.run(pair.name(), [&] { pair.arm(); }, err);
+        }
+    }
+    return runs.outcomes;
 }
 
 } // namespace qd::testing

@@ -32,6 +32,20 @@ struct FaultCase {
 // failing as a full disk does (ENOSPC), then its first flush failing with an I/O error (EIO).
 std::vector<FaultCase> faultCases(int steps);
 
+// Two failures of one run: `first`, and `second` armed beside it in the same plan, counted from
+// the same arm (a write that fails, and the reading after it failing as well).
+struct FaultPair {
+    FaultCase first;
+    FaultCase second;
+    // "step 3 (No space left on device), then step 9 (No space left on device)"
+    std::string name() const { return first.name() + ", then " + second.name(); }
+    void arm() const
+    {
+        first.arm();
+        qd::files::faults::armAlso(second.step, second.nth, second.err, second.mode);
+    }
+};
+
 // Runs `op` with nothing armed and returns how many steps of every kind it took (the opens and
 // reads too) and how many of them were writes.
 struct StepCounts {

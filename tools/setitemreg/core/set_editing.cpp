@@ -29,11 +29,37 @@ void requireOpenSet(const SethinState &g)
         throw std::logic_error("no set is open");
 }
 
+// Record numbers and the set's emptiness are taken from the list: only from one read whole.
+void requireListed(const SethinState &g)
+{
+    if (!g.SET_LISTED)
+        throw std::logic_error("the set's list was not read whole");
+}
+
+void notListed(SethinState &g)
+{
+    g.SET_LISTED = false;
+    g.LISTED_BYTES.clear();
+}
+
+bool holdsAComponent(const std::string &bytes)
+{
+    Record rec(SetItem::layout());
+    for (std::size_t at = 0; at + SetRecordLength <= bytes.size(); at += SetRecordLength) {
+        rec.setBytes(std::string_view(bytes).substr(at, SetRecordLength));
+        if (r::isSetComponent(rec))
+            return true;
+    }
+    return false;
+}
+
 // Locks the open set's file, reads it whole, lets `build` make the new records from the
 // current ones and writes them through the work copy. The set file stays closed.
 void rewriteSet(SethinState &g, bool mustBeAsListed, const std::function<std::string(const r::WholeRecords &)> &build)
 {
     requireOpenSet(g);
+    if (mustBeAsListed)
+        requireListed(g);
     qd::files::FileLock lock(std::string_view(g.SET_FILE_PATH), qd::files::LockKind::Exclusive);
     const r::WholeRecords current = r::readWholeRecords(g.SET_FILE_PATH, SetRecordLength);
     r::refusePartialRecord(g.SET_FILE_PATH, current, SetRecordLength);
@@ -43,6 +69,7 @@ void rewriteSet(SethinState &g, bool mustBeAsListed, const std::function<std::st
     const std::string next = build(current);
     g.SET_CTL.close();
     r::rewriteRecords(g.SET_FILE_PATH, g.WSET_FILE_PATH, SetRecordLength, next);
+    notListed(g);
 }
 
 // CUR_SET_NAME into every component of the records.
@@ -75,7 +102,6 @@ bool openSet(SethinState &g, const std::string &fileName)
     g.SET_OPEN = true;
     g.SET_CODE = r::setCodeOf(fileName);
     g.SET_TOTAL = 0;
-    g.LISTED_BYTES.clear();
     return g.SET_CTL.recordCount > 0;
 }
 
@@ -97,7 +123,7 @@ void SET_CLOSE(SethinState &g)
     g.SET_CTL.close();
     g.SET_OPEN = false;
     g.CUR_SET_NAME = BLANK_NAME;
-    g.LISTED_BYTES.clear();
+    notListed(g);
 }
 
 std::vector<ListedComponent> SET_LIST_READ(SethinState &g)
@@ -105,34 +131,43 @@ std::vector<ListedComponent> SET_LIST_READ(SethinState &g)
     requireOpenSet(g);
     std::vector<ListedComponent> out;
     g.SET_TOTAL = 0;
-    g.LISTED_BYTES.clear();
+    notListed(g);
     g.CUR_SET_NAME = BLANK_NAME;
     r::SET_FILE_OPEN(g);
     r::SetPriceBook book(r::instDir(g));
     g.SET_REC.setRaw(SetItem::SET_NAME, BLANK_NAME);
-    g.partialNotes.see(g.SET_FILE_PATH, g.SET_CTL.fileLength, SetRecordLength);
+    // Taken over only once every record and every price is read: a read that fails half way
+    // leaves no list to act on.
+    std::string listed;
+    std::int64_t total = 0;
+    std::string name = BLANK_NAME;
     for (std::int32_t n = 1; n <= g.SET_CTL.recordCount; ++n) {
         g.SET_REC_NO = n;
         SET_REC_CLEAR(g);
         g.SET_CTL.get(n, g.SET_REC);
-        g.LISTED_BYTES += g.SET_REC.bytes();
+        listed += g.SET_REC.bytes();
         if (!r::isSetComponent(g.SET_REC))
             continue;
         // The set's name is its first component's: a record without a name (left by a delete
         // that was cut off) must not make the set nameless, nor blank every component at the
         // next add or change.
         if (out.empty())
-            g.CUR_SET_NAME = r::setNameOf(g.SET_REC);
+            name = r::setNameOf(g.SET_REC);
         ListedComponent c;
         c.recordNo = n;
         c.rec = g.SET_REC;
         c.line = shownField(g.SET_REC, SetItem::KIGO, 25) + " " + shownField(g.SET_REC, SetItem::BIKO, 50) +
                  std::string(30, ' ') + qd::text::format(n, "000000");
-        g.SET_TOTAL += book.price(g.SET_REC).amount();
+        total += book.price(g.SET_REC).amount();
         out.push_back(std::move(c));
     }
+    g.partialNotes.see(g.SET_FILE_PATH, g.SET_CTL.fileLength, SetRecordLength);
     g.SET_REC_NO = g.SET_CTL.recordCount;
     g.SET_CODE = r::setCodeOf(g.SET_FILE_NAME);
+    g.SET_TOTAL = total;
+    g.CUR_SET_NAME = name;
+    g.LISTED_BYTES = std::move(listed);
+    g.SET_LISTED = true;
     return out;
 }
 
@@ -240,6 +275,7 @@ std::int32_t SET_COMPONENTS_DELETE(SethinState &g, const std::vector<std::int32_
 void SET_FILE_REMOVE(SethinState &g)
 {
     requireOpenSet(g);
+    requireListed(g);
     {
         qd::files::FileLock lock(std::string_view(g.SET_FILE_PATH), qd::files::LockKind::Exclusive);
         const r::WholeRecords current = r::readWholeRecords(g.SET_FILE_PATH, SetRecordLength);
@@ -247,6 +283,8 @@ void SET_FILE_REMOVE(SethinState &g)
         if (current.bytes != g.LISTED_BYTES)
             throw FileError(qd::files::hostPath(g.SET_FILE_PATH).string(),
                             "The set was changed by another program since it was shown", CHANGED_MEANWHILE);
+        if (holdsAComponent(current.bytes))
+            throw std::logic_error("the set still has components");
         g.SET_CTL.close();
         qd::files::removeFile(g.SET_FILE_PATH);
     }

@@ -8,7 +8,9 @@
 // closed: the listing that follows opens it afresh, so that a failure to read it again is told
 // apart from a failure to write it. A change or delete goes ahead only while the file still
 // holds what was listed, so a set changed by another program meanwhile is never changed at the
-// wrong record. A file that ends in a part of a record is reported and left as it is.
+// wrong record. A file that ends in a part of a record is reported and left as it is. A write
+// that lands leaves the set unlisted (SET_LISTED false): the next change, delete or removal waits
+// for the list read again.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +48,10 @@ struct ListedComponent {
 // Reads the open set, its file opened afresh (SET_FILE_OPEN, left open for the panels): its
 // components in file order (records with a blank name are skipped), SET_TOTAL (the shared set
 // total), CUR_SET_NAME (the name of the first component; blanks for a set without one), SET_CODE
-// (from the file name), SET_REC_NO := SET_REC_COUNT and LISTED_BYTES. A set file that ends in a
-// part of a record is noted in partialNotes.
+// (from the file name), SET_REC_NO := SET_REC_COUNT, LISTED_BYTES and SET_LISTED. A set file
+// that ends in a part of a record is noted in partialNotes. When a read fails (the set file,
+// its lock, a price file), SET_LISTED stays false and LISTED_BYTES empty: nothing is taken from
+// a list read in part.
 std::vector<ListedComponent> SET_LIST_READ(SethinState &g);
 
 // The buffer routines of the set record.
@@ -71,12 +75,13 @@ QtyAnswer SET_QTY_TAKE(SethinState &g, const std::string &answer);
 // component. Needs an open set and a name.
 void SET_COMPONENT_ADD(SethinState &g);
 // 変更: component `recordNo` is replaced by the current item with SET_QTY; CUR_SET_NAME goes
-// into every component.
+// into every component. Needs the set listed whole (SET_LISTED).
 void SET_COMPONENT_CHANGE(SethinState &g, std::int32_t recordNo);
 // 削除: the set file is written again without the components `recordNos` (and without records
-// whose name is blank). Returns how many were taken out.
+// whose name is blank). Returns how many were taken out. Needs the set listed whole.
 std::int32_t SET_COMPONENTS_DELETE(SethinState &g, const std::vector<std::int32_t> &recordNos);
-// The set file of the open set is deleted (a set whose component list is empty).
+// The set file of the open set is deleted: only a set whose list was read whole and showed no
+// component, and whose file still holds what was listed.
 void SET_FILE_REMOVE(SethinState &g);
 
 } // namespace qd::setitemreg

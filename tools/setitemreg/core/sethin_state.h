@@ -26,6 +26,9 @@ struct SethinState : qd::records::RecordsState {
     // The set file's whole records as they were listed: a change or delete goes ahead only
     // while the file still holds exactly these.
     std::string LISTED_BYTES;
+    // The open set's list was read whole and is still what the file holds: a list cut off by a
+    // failing read is nothing a change, a delete or the removal of the set may act on.
+    bool SET_LISTED = false;
 
     // The current item (the entry lists set it, and the component panel partly).
     std::int16_t SEL_MAKER = 0, SEL_BUNRUI = 0, SEL_HINSYU1 = 0, SEL_HINSYU2 = 0, SEL_CIHO = 0, SEL_IRO = 0;

@@ -26,6 +26,13 @@ namespace {
 
 constexpr int KEY_ENTER = 13;
 
+// The headlines of a failure, above the file and the system's reason. A write that is refused
+// leaves its file as it was (a set file is replaced whole through its work copy, or not at all).
+const QString READ_FAILED = QStringLiteral("ファイルを読めませんでした。");
+const QString RELIST_FAILED = QStringLiteral("一覧を読み直せませんでした。");
+const QString WRITE_FAILED = QStringLiteral("ファイルに書き込めませんでした。元のファイルはそのままです。");
+const QString REMOVE_FAILED = QStringLiteral("セットファイルを削除できませんでした。元のファイルはそのままです。");
+
 QString q(const std::string &s) { return QString::fromStdString(s); }
 std::string s(const QString &t) { return t.toStdString(); }
 
@@ -147,7 +154,10 @@ SETHIN::SETHIN(SethinState &state, QWidget *parent) : ToolWindow(QStringLiteral(
     setGeometryTwips(Frame3, 0, 0, 1810, 610);
 
     // The commands.
-    const auto on = [this](void (SETHIN::*handler)()) { return [this, handler] { guarded([&] { (this->*handler)(); }); }; };
+    // What fails in a command beyond its writes, which tell their own failures, is a read.
+    const auto on = [this](void (SETHIN::*handler)()) {
+        return [this, handler] { guarded([&] { (this->*handler)(); }, readFailed()); };
+    };
     connect(Command1, &QPushButton::clicked, this, on(&SETHIN::Command1_Click));
     connect(Command2, &QPushButton::clicked, this, on(&SETHIN::Command2_Click));
     connect(Command3, &QPushButton::clicked, this, on(&SETHIN::Command3_Click));
@@ -182,7 +192,7 @@ SETHIN::SETHIN(SethinState &state, QWidget *parent) : ToolWindow(QStringLiteral(
     connect(List9, &ListBox::KeyDown, this, [this](int k) { List9_KeyDown(k); });
     connect(List8, &ListBox::GotFocus, this, on(&SETHIN::List8_GotFocus));
     connect(List8, &ListBox::Click, this, on(&SETHIN::List8_Click));
-    connect(List8, &ListBox::KeyDown, this, [this](int k) { guarded([&] { List8_KeyDown(k); }); });
+    connect(List8, &ListBox::KeyDown, this, [this](int k) { guarded([&] { List8_KeyDown(k); }, readFailed()); });
 
     // The master lists.
     connect(List2, &ListBox::Click, this, on(&SETHIN::List2_Click));
@@ -283,23 +293,40 @@ void SETHIN::reloadLists()
         readFailed());
 }
 
-QString SETHIN::readFailed() const
+QString SETHIN::readFailed() const { return m_relisting.isEmpty() ? READ_FAILED : m_relisting; }
+
+void SETHIN::backToStart()
 {
-    return m_written.isEmpty() ? QString() : m_written + QStringLiteral("\r一覧を読み直せませんでした。");
+    startState();
+    reloadLists();
+    List9->setFocus();
+}
+
+bool SETHIN::showSet(const std::function<void()> &open)
+{
+    if (guarded(
+            [&] {
+                open();
+                SET_LIST_SHOW();
+            },
+            readFailed()))
+        return true;
+    // A set whose list could not be read is not left open: an empty or partial list would offer
+    // 削除 on components it does not show, or the removal of a set that only seems empty.
+    backToStart();
+    return false;
 }
 
 bool SETHIN::afterWrite(const QString &written, const std::function<void()> &show)
 {
-    m_written = written;
+    m_relisting = written.isEmpty() ? RELIST_FAILED : written + u'\r' + RELIST_FAILED;
     const bool shown = guarded(show, readFailed());
     if (!shown) {
         // Back to the start: what the window showed of the set is no longer what the file
         // holds, and nothing of the write stands ready to be pressed again.
-        startState();
-        reloadLists();
-        List9->setFocus();
+        backToStart();
     }
-    m_written.clear();
+    m_relisting.clear();
     return shown;
 }
 
@@ -340,6 +367,9 @@ void SETHIN::SET_FILE_LIST()
 
 void SETHIN::SET_LIST_SHOW()
 {
+    // The set is read first: a read that fails leaves the window as it was, for the caller to
+    // take back to its start.
+    const std::vector<ListedComponent> listed = SET_LIST_READ(g);
     commands(false, false, true, false, true);
     showMasters(false);
     setGeometryTwips(List8, 240, 1320, 10215, 2565);
@@ -352,7 +382,7 @@ void SETHIN::SET_LIST_SHOW()
     Text26->clear();
     m_chosenComponent = 0;
     List8->clearLines();
-    for (const ListedComponent &c : SET_LIST_READ(g))
+    for (const ListedComponent &c : listed)
         List8->addLine(q(c.line), c.recordNo);
     Text52->setText(q(g.CUR_SET_NAME));
     Text1->setText(q(format(g.SET_CODE, "00000")));
@@ -371,12 +401,15 @@ bool SETHIN::takeCode(const QString &typed)
     }
     const auto code = static_cast<std::int32_t>(qd::text::roundHalfEven(*v));
     bool hasRecords = false;
-    if (!guarded([&] { hasRecords = SET_OPEN_BY_CODE(g, code); }))
+    if (!guarded([&] { hasRecords = SET_OPEN_BY_CODE(g, code); }, readFailed())) {
+        backToStart();
         return false;
+    }
     m_newSet = !hasRecords;
     m_chosenComponent = 0;
     if (hasRecords) {
-        guarded([&] { SET_LIST_SHOW(); });
+        if (!showSet([] {})) // opened above
+            return false;
     } else {
         // A new set: it gets its file with its first component; first its name.
         List8->hide();
@@ -431,9 +464,8 @@ void SETHIN::File1_Click()
     const QString name = File1->fileName();
     if (name.isEmpty())
         return;
-    SET_OPEN_BY_NAME(g, s(name));
     m_newSet = false;
-    SET_LIST_SHOW();
+    showSet([&] { SET_OPEN_BY_NAME(g, s(name)); });
 }
 
 void SETHIN::File1_KeyDown(int keyCode)
@@ -447,9 +479,9 @@ void SETHIN::List9_Click()
     const int i = List9->listIndex();
     if (i < 0)
         return;
-    SET_OPEN_BY_NAME(g, s(List9->lineData(i).toString()));
+    const std::string name = s(List9->lineData(i).toString());
     m_newSet = false;
-    SET_LIST_SHOW();
+    showSet([&] { SET_OPEN_BY_NAME(g, name); });
 }
 
 void SETHIN::List9_KeyDown(int keyCode)
@@ -683,7 +715,8 @@ void SETHIN::Command1_Click()
     }
     if (!askQuantity())
         return;
-    SET_COMPONENT_ADD(g);
+    if (!guarded([&] { SET_COMPONENT_ADD(g); }, WRITE_FAILED))
+        return;
     afterWrite(QStringLiteral("構成品を追加しました。"), [&] { Form_Load(); });
 }
 
@@ -695,19 +728,26 @@ void SETHIN::Command2_Click()
     commands(true, false, false, true, true);
     if (!askQuantity())
         return;
-    if (!guarded([&] { SET_COMPONENT_CHANGE(g, component); })) {
-        SET_OPEN_BY_NAME(g, g.SET_FILE_NAME); // show the set as it stands now
-        SET_LIST_SHOW();
-        List8->setFocus();
+    if (!guarded([&] { SET_COMPONENT_CHANGE(g, component); }, WRITE_FAILED)) {
+        if (afterWrite({}, [&] { showSetAsItStands(); }))
+            List8->setFocus();
         return;
     }
     if (afterWrite(QStringLiteral("構成品を変更しました。"), [&] { SET_LIST_SHOW(); }))
         List8->setFocus();
 }
 
+// After a refused write: the set as its file stands now, another program's change included.
+void SETHIN::showSetAsItStands()
+{
+    SET_OPEN_BY_NAME(g, g.SET_FILE_NAME);
+    SET_LIST_SHOW();
+}
+
 void SETHIN::Command3_Click()
 {
-    if (!g.SET_OPEN)
+    // Only a list read whole says which components there are, or that there are none.
+    if (!g.SET_OPEN || !g.SET_LISTED)
         return;
     commands(true, false, false, true, true);
     if (List8->lineCount() == 0) {
@@ -717,9 +757,8 @@ void SETHIN::Command3_Click()
             message(QStringLiteral("このセットファイルにはまだレコードがあります。\r削除しますか？"),
                     qd::qt::Buttons::YesNo) != qd::qt::Answer::Yes)
             return;
-        if (!guarded([&] { SET_FILE_REMOVE(g); })) {
-            SET_OPEN_BY_NAME(g, g.SET_FILE_NAME); // show the set as it stands now
-            SET_LIST_SHOW();
+        if (!guarded([&] { SET_FILE_REMOVE(g); }, REMOVE_FAILED)) {
+            afterWrite({}, [&] { showSetAsItStands(); });
             return;
         }
         afterWrite(QStringLiteral("セットファイルを削除しました。"), [&] { Form_Load(); });
@@ -730,20 +769,14 @@ void SETHIN::Command3_Click()
         records.push_back(List8->lineData(i).toInt());
     if (records.empty())
         return;
-    if (!guarded([&] { SET_COMPONENTS_DELETE(g, records); })) {
-        SET_OPEN_BY_NAME(g, g.SET_FILE_NAME);
-        SET_LIST_SHOW();
+    if (!guarded([&] { SET_COMPONENTS_DELETE(g, records); }, WRITE_FAILED)) {
+        afterWrite({}, [&] { showSetAsItStands(); });
         return;
     }
     afterWrite(QStringLiteral("構成品を削除しました。"), [&] { SET_LIST_SHOW(); });
 }
 
-void SETHIN::Command4_Click()
-{
-    startState();
-    reloadLists();
-    List9->setFocus();
-}
+void SETHIN::Command4_Click() { backToStart(); }
 
 void SETHIN::Command5_Click() { unload(); }
 

@@ -99,12 +99,21 @@ private:
     const ChoiceLine *chosen(ListBox *list) { return choices(list).chosen(); }
     void itemChanged(); // the price line chosen so far no longer belongs to the choice
     bool askQuantity();
-    // What follows a write that landed: `show` fills the window from the files again. A file
-    // that cannot be read now is told together with `written` (what the write did), so that the
-    // user does not do it a second time; the window then goes back to its start, where nothing
-    // of the write can be pressed again. Returns whether everything was read.
+    // The window at its start, its lists read again, the focus on the set list (取消).
+    void backToStart();
+    // Opens a set (`open`) and lists it (SET_LIST_SHOW). A set whose list cannot be read whole
+    // is told as a read that failed, and the window goes back to its start: no command stands
+    // ready on a list that was not read. Returns whether the set is shown.
+    bool showSet(const std::function<void()> &open);
+    // What follows a write: `show` fills the window from the files again. A file that cannot be
+    // read now is told together with `written` (what the write did; empty for a write that was
+    // refused and left the file as it was), so that the user does not do it a second time; the
+    // window then goes back to its start, where nothing of the write can be pressed again.
+    // Returns whether everything was read.
     bool afterWrite(const QString &written, const std::function<void()> &show);
-    // The headline of a list that cannot be read: after a write, what the write did first.
+    void showSetAsItStands(); // the open set opened and listed again, after a refused write
+    // The headline of a file that cannot be read: while the lists are read again after a write,
+    // what the write did first.
     QString readFailed() const;
     void reloadLists(); // the set list and the first master lists, as the start shows them
     bool takeName(const QString &typed);
@@ -115,7 +124,7 @@ private:
     std::int32_t m_chosenComponent = 0; // record of the component chosen in List8 since listing
     bool m_newSet = false;           // the last code entered names a set without records
     bool m_wantAdd = false, m_wantChange = false;
-    QString m_written; // what the write being followed up did, while its lists are read again
+    QString m_relisting; // the headline of a failed read while the lists are read after a write
 };
 
 } // namespace qd::setitemreg

@@ -219,6 +219,40 @@ TEST_F(SetFixture, WritesThatWouldLoseDataAreRefusedAndLeaveTheFile)
     EXPECT_THROW(SET_COMPONENT_ADD(g), std::logic_error);
 }
 
+TEST_F(SetFixture, AListReadInPartIsNothingToActOn)
+{
+    // The set file, its lock or a price file failing at any step of the listing: no component
+    // number and no emptiness is taken from what was read before it, so neither a delete nor
+    // the removal of the set goes ahead on it.
+    makeSet(6, "窓セット", {{"1001", "01", "01", 0, "1"}, {"1002", "02", "02", 1, "3"}});
+    const std::string before = readBytes(setFile(6));
+    SET_OPEN_BY_CODE(g, 6);
+    const qd::testing::StepCounts steps = qd::testing::allStepsOf([&] { SET_LIST_READ(g); });
+    ASSERT_TRUE(g.SET_LISTED);
+    ASSERT_GT(steps.all, 3);
+    for (int n = 1; n <= steps.all; ++n) {
+        SET_OPEN_BY_CODE(g, 6);
+        {
+            qd::files::ScopedFault fault(qd::files::FileStep::All, n);
+            EXPECT_THROW(SET_LIST_READ(g), qd::files::FileError) << "step " << n;
+        }
+        EXPECT_FALSE(g.SET_LISTED) << "step " << n;
+        EXPECT_EQ(g.LISTED_BYTES, "") << "step " << n;
+        EXPECT_THROW(SET_COMPONENTS_DELETE(g, {1}), std::logic_error) << "step " << n;
+        EXPECT_THROW(SET_FILE_REMOVE(g), std::logic_error) << "step " << n;
+        EXPECT_EQ(readBytes(setFile(6)), before) << "step " << n;
+    }
+
+    // Listed whole, with components: the set file is not removed as an empty set.
+    SET_LIST_READ(g);
+    EXPECT_THROW(SET_FILE_REMOVE(g), std::logic_error);
+    // A write that landed leaves the list behind: it is read again before the next.
+    EXPECT_EQ(SET_COMPONENTS_DELETE(g, {1}), 1);
+    EXPECT_FALSE(g.SET_LISTED);
+    EXPECT_THROW(SET_COMPONENTS_DELETE(g, {1}), std::logic_error);
+    EXPECT_EQ(readBytes(setFile(6)), before.substr(160));
+}
+
 TEST(SetAnswers, QuantityAndNameAnswers)
 {
     struct Case {

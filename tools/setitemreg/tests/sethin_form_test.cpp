@@ -4,11 +4,14 @@
 
 #include <QApplication>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
 
+#include "platform/files/fault_plan.h"
 #include "platform/qt/scripted_seam.h"
 #include "tests/qtsupport/every_step_press.h"
 #include "platform/text/cp932.h"
@@ -76,6 +79,139 @@ protected:
         form->List6->setListIndex(0);
     }
     std::filesystem::path setFile(int code) const { return inst.data() / r::setFileName(code); }
+
+    // Record 1 of the demo's set 1.
+    r::Record record1() const
+    {
+        r::Record rec(r::SetItem::layout());
+        rec.setBytes(set1Before.substr(0, 160));
+        return rec;
+    }
+    static int componentsIn(const std::string &bytes)
+    {
+        int n = 0;
+        r::Record rec(r::SetItem::layout());
+        for (std::size_t at = 0; at + 160 <= bytes.size(); at += 160) {
+            rec.setBytes(bytes.substr(at, 160));
+            n += r::isSetComponent(rec) ? 1 : 0;
+        }
+        return n;
+    }
+
+    // ---- 追加, 変更 and 削除 of the demo's set 1, for the runs under a failing disk ----
+
+    const std::string set1Before = readBytes(setFile(1));
+
+    void openSet1()
+    {
+        form->Command4_Click();
+        typeInto(form->Text1, "1");
+    }
+    // Where a failure left the window at its start (or anywhere but on the set's list), the user
+    // opens set 1 again; where it shows the list, he goes on from there.
+    void openSet1UnlessListed()
+    {
+        if (!(g.SET_OPEN && form->List8->isVisible()))
+            openSet1();
+    }
+    struct SetCommand {
+        const char *name;
+        const char *landed;
+        // The choice of what to press: `fresh` on the window opened afresh, otherwise on the
+        // window as the last press left it.
+        std::function<void(bool fresh)> choose;
+        QPushButton *button;
+        const char *quantity; // the answer of the quantity question; none for 削除
+    };
+    std::vector<SetCommand> setCommands()
+    {
+        const QString firstKigo = QString::fromStdString(qd::text::trim(set1Before.substr(45, 25)));
+        const auto addItem = [this](bool) {
+            openSet1();
+            typeInto(form->Text52, "引違い窓（網戸付）セット");
+            chooseItem("1002");
+        };
+        const auto changeColour = [this](bool fresh) {
+            fresh ? openSet1() : openSet1UnlessListed();
+            form->List8->setListIndex(0);
+            form->List8_KeyDown(13);
+            choose(form->List7, "02");
+        };
+        // The component the user deletes, chosen by its line where the list still shows it.
+        const auto chooseFirst = [this, firstKigo](bool fresh) {
+            fresh ? openSet1() : openSet1UnlessListed();
+            if (const int i = lineStarting(form->List8, firstKigo); i >= 0) {
+                form->List8->setLineSelected(i, true);
+                form->List8->setListIndex(i);
+            }
+        };
+        return {
+            {"追加", "構成品を追加しました。", addItem, form->Command1, "2"},
+            {"変更", "構成品を変更しました。", changeColour, form->Command2, "4"},
+            {"削除", "構成品を削除しました。", chooseFirst, form->Command3, nullptr},
+        };
+    }
+
+    // The press of `c` on set 1, what a sound press writes, and the checks of the window that a
+    // failure leaves.
+    qd::testing::EveryStepPress pressOf(const SetCommand &c)
+    {
+        qd::testing::EveryStepPress p;
+        p.file = setFile(1);
+        p.before = set1Before;
+        p.fileName = QStringLiteral("SET00001.TXT");
+        // The lists read again after the write: the other set files and the price files.
+        p.alsoNamed = {QString::fromStdString(inst.data().string())};
+        p.asItWas = QStringLiteral("元のファイルはそのままです");
+        p.refusalSaysAsItWas = true;
+        p.landed = QString::fromUtf8(c.landed);
+        p.fresh = [this, c] {
+            writeBytes(setFile(1), set1Before);
+            c.choose(true);
+        };
+        p.script = [this, c] {
+            if (c.quantity)
+                seam.answerInput(QString::fromUtf8(c.quantity));
+            // A set shown without components, whose file holds records still, asks before its
+            // file goes; the user says yes.
+            if (c.button == form->Command3 && g.SET_OPEN && form->List8->isVisible() && form->List8->lineCount() == 0 &&
+                g.SET_CTL.recordCount > 0)
+                seam.answerMessage(qd::qt::Answer::Yes);
+        };
+        p.press = [c] { c.button->click(); };
+        if (c.button != form->Command1)
+            p.again = [c] {
+                c.choose(false);
+                c.button->click();
+            };
+        // The window is back at its start: no set open, nothing of the write ready to press.
+        p.landedLeaves = [this] {
+            EXPECT_EQ(g.SET_CODE, 0);
+            EXPECT_FALSE(form->List8->isVisible());
+            EXPECT_FALSE(form->Command3->isEnabled());
+        };
+        const QString landedRelist = p.landed + QStringLiteral("\r一覧を読み直せませんでした。\r");
+        p.failureLeaves = [this, landedRelist] {
+            // A list shown, or 削除 ready, only on the set's list read whole as the file holds it.
+            if (form->List8->isVisible() || form->Command3->isEnabled()) {
+                EXPECT_TRUE(g.SET_OPEN && g.SET_LISTED) << "a command on a list that could not be read";
+                EXPECT_EQ(form->List8->lineCount(), componentsIn(readBytes(setFile(1))));
+            }
+            // Each message says what failed: the write, with the file as it was, or the reading
+            // of the lists after it.
+            for (const QString &m : seam.messages())
+                EXPECT_TRUE(m.startsWith(QStringLiteral("ファイルに書き込めませんでした。元のファイルはそのままです。\r")) ||
+                            m.startsWith(QStringLiteral("一覧を読み直せませんでした。\r")) || m.startsWith(landedRelist))
+                    << m.toStdString();
+        };
+        // What a sound press writes.
+        p.fresh();
+        p.script();
+        p.press();
+        p.after = readBytes(setFile(1));
+        EXPECT_EQ(seam.pendingAnswers(), 0);
+        return p;
+    }
 };
 
 } // namespace
@@ -326,87 +462,160 @@ TEST_F(SethinForm, ARefusedWriteSaysWhy)
 // window is then back at its start, and nothing is written twice.
 TEST_F(SethinForm, AWriteIsToldAsItLandedAndNothingIsWrittenTwice)
 {
-    const std::string before = readBytes(setFile(1));
-    const QString firstKigo = QString::fromStdString(qd::text::trim(before.substr(45, 25)));
-    const auto openSet = [this] {
-        form->Command4_Click();
-        typeInto(form->Text1, "1");
-    };
-    const auto addItem = [&] {
-        openSet();
-        typeInto(form->Text52, "引違い窓（網戸付）セット");
-        chooseItem("1002");
-    };
-    const auto changeColour = [&] {
-        openSet();
-        form->List8->setListIndex(0);
-        form->List8_KeyDown(13);
-        choose(form->List7, "02");
-    };
-    // The component the user deletes, chosen by its line where the list still shows it.
-    const auto chooseFirst = [&] {
-        openSet();
-        if (const int i = lineStarting(form->List8, firstKigo); i >= 0) {
-            form->List8->setLineSelected(i, true);
-            form->List8->setListIndex(i);
-        }
-    };
-    struct Command {
-        const char *name;
-        const char *landed;
-        std::function<void()> choose;
-        QPushButton *button;
-        const char *quantity; // the answer of the quantity question; none for 削除
-        bool chooseAgain;
-    };
-    const Command commands[] = {
-        {"追加", "構成品を追加しました。", addItem, form->Command1, "2", false},
-        {"変更", "構成品を変更しました。", changeColour, form->Command2, "4", true},
-        {"削除", "構成品を削除しました。", chooseFirst, form->Command3, nullptr, true},
-    };
-    for (const Command &c : commands) {
+    for (const SetCommand &c : setCommands()) {
         SCOPED_TRACE(c.name);
-        qd::testing::EveryStepPress p;
-        p.file = setFile(1);
-        p.before = before;
-        p.fileName = QStringLiteral("SET00001.TXT");
-        // The lists read again after the write: the other set files and the price files.
-        p.alsoNamed = {QString::fromStdString(inst.data().string())};
-        p.asItWas = QStringLiteral("そのまま");
-        p.landed = QString::fromUtf8(c.landed);
-        p.fresh = [&] {
-            writeBytes(setFile(1), before);
-            c.choose();
-        };
-        p.script = [&] {
-            if (c.quantity)
-                seam.answerInput(QString::fromUtf8(c.quantity));
-        };
-        p.press = [&] { c.button->click(); };
-        // The window is back at its start: no set open, nothing of the write ready to press.
-        p.landedLeaves = [&] {
-            EXPECT_EQ(g.SET_CODE, 0);
-            EXPECT_FALSE(form->List8->isVisible());
-            EXPECT_FALSE(form->Command3->isEnabled());
-        };
-        if (c.chooseAgain)
-            p.again = [&] {
-                c.choose();
-                c.button->click();
-            };
-        // What a sound press writes.
-        p.fresh();
-        p.script();
-        p.press();
-        p.after = readBytes(setFile(1));
-        ASSERT_NE(p.after, before);
-        ASSERT_EQ(seam.pendingAnswers(), 0);
-
+        qd::testing::EveryStepPress p = pressOf(c);
+        ASSERT_NE(p.after, set1Before);
         const qd::testing::PressOutcomes outcomes = qd::testing::pressUnderEveryStep(seam, p);
         EXPECT_GT(outcomes.count("landed"), 0u) << "a list read again after the write fails in some runs";
         RecordProperty(std::string("outcomes ") + c.name, qd::testing::outcomesText(outcomes));
         EXPECT_EQ(outcomes.count("may hold"), 0u) << "a set is rewritten whole or not at all";
         EXPECT_FALSE(std::filesystem::exists(inst.data() / "WSET00001.TXT"));
+    }
+}
+
+// The same presses under two failures in one run: a step of the press failing, and a later step
+// of the road that failure sends it on failing as well (the list read again after a refused
+// write, the lists read after one that landed). Pressed again on the window as the failures left
+// it, the user choosing what it then offers: the set is never removed when one component was
+// meant, and nothing is offered on a list that could not be read.
+class SethinPairRuns : public SethinForm, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SethinPairRuns, TwoFailuresInOnePressLeaveNoCommandOnAListNotRead)
+{
+    const SetCommand c = setCommands().at(static_cast<std::size_t>(GetParam()));
+    qd::testing::EveryStepPress p = pressOf(c);
+    const qd::testing::PressOutcomes outcomes = qd::testing::pressUnderEveryPair(seam, p);
+    RecordProperty(std::string("pair outcomes ") + c.name, qd::testing::outcomesText(outcomes));
+    EXPECT_GT(outcomes.count("landed"), 0u);
+    EXPECT_EQ(outcomes.count("may hold"), 0u) << "a set is rewritten whole or not at all";
+    EXPECT_TRUE(std::filesystem::exists(setFile(1)));
+    EXPECT_FALSE(std::filesystem::exists(inst.data() / "WSET00001.TXT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SetCommands, SethinPairRuns, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == 0 ? "Add" : info.param == 1 ? "Change" : "Delete");
+                         });
+
+// Set 1 of two components, the first chosen, 削除: the write fails at its rename, and the list
+// read again after it fails at one of its steps (the set file, its lock, a price file). The file
+// is as it was, the user is told that it was not written and that the list could not be read,
+// and the window is at its start with nothing to delete. Pressed again there, nothing happens;
+// the set opened again and the first component deleted on a sound disk, the other one stays.
+TEST_F(SethinForm, ADeleteRefusedWhoseListIsNotReadAgainNeverRemovesTheSet)
+{
+    using qd::files::FileStep;
+    namespace faults = qd::files::faults;
+    const std::string before = readBytes(setFile(1));
+    const auto chooseFirst = [this] {
+        form->Command4->click();
+        form->List9->setListIndex(lineStarting(form->List9, QString::fromStdString(r::setNameOf(record1()))));
+        ASSERT_EQ(form->List8->lineCount(), 2);
+        form->List8->setLineSelected(0, true);
+        form->List8->setListIndex(0);
+    };
+    chooseFirst();
+    faults::arm(FileStep::Rename, 1);
+    seam.answerMessage(qd::qt::Answer::Ok); // the write refused
+    form->Command3->click();
+    const int road = faults::count(FileStep::All);
+    faults::clear();
+    ASSERT_EQ(readBytes(setFile(1)), before);
+    int relistFailures = 0;
+    for (int m = 1; m <= road; ++m) {
+        SCOPED_TRACE("the rename, and step " + std::to_string(m));
+        writeBytes(setFile(1), before);
+        chooseFirst();
+        seam.clearCalls();
+        for (int i = 0; i < 4; ++i)
+            seam.answerMessage(qd::qt::Answer::Ok);
+        faults::arm(FileStep::Rename, 1);
+        faults::armAlso(FileStep::All, m);
+        form->Command3->click();
+        faults::clear();
+        seam.clearScript();
+        EXPECT_EQ(readBytes(setFile(1)), before);
+        const QStringList told = seam.messages();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("ファイルに書き込めませんでした。元のファイルはそのままです。\r")))
+            << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("SET00001.TXT")));
+        if (told.size() == 1) {
+            // The second failure refused the write itself (or fell on the rename): the list read
+            // again shows the set whole.
+            EXPECT_EQ(form->List8->lineCount(), 2);
+            continue;
+        }
+        ++relistFailures;
+        EXPECT_TRUE(told[1].startsWith(QStringLiteral("一覧を読み直せませんでした。\r"))) << told[1].toStdString();
+        EXPECT_TRUE(told[1].contains(QString::fromStdString(inst.data().string())) &&
+                    told[1].contains(QString::fromUtf8(std::strerror(ENOSPC))))
+            << told[1].toStdString();
+        EXPECT_FALSE(g.SET_OPEN);
+        EXPECT_FALSE(form->List8->isVisible());
+        EXPECT_FALSE(form->Command3->isEnabled());
+        EXPECT_TRUE(form->List9->isVisible());
+
+        // 削除 pressed again as the window stands, on a sound disk: nothing to delete.
+        seam.clearCalls();
+        form->Command3->click();
+        EXPECT_TRUE(seam.messages().isEmpty());
+        EXPECT_EQ(readBytes(setFile(1)), before);
+    }
+    EXPECT_GT(relistFailures, 3) << "the list read again fails at its set file, its lock and its price file";
+    // The set opened again, its first component deleted: the other one stays.
+    chooseFirst();
+    form->Command3->click();
+    EXPECT_EQ(readBytes(setFile(1)), before.substr(160));
+}
+
+// A set whose list cannot be read when it is opened (from the set list, the file list or its
+// code), at any step of the reading, once or from then on: the user reads that the file could
+// not be read, with the file and the reason, and the window is at its start with nothing of a
+// set to press; opened again on a sound disk, the set shows.
+TEST_F(SethinForm, ASetWhoseListCannotBeReadIsNotLeftOpen)
+{
+    const struct {
+        const char *how;
+        std::function<void()> open;
+    } ways[] = {
+        {"set list", [this] { form->List9->setListIndex(lineStarting(form->List9, QString::fromStdString(r::setNameOf(record1())))); }},
+        {"file list", [this] { form->File1->setListIndex(lineStarting(form->File1, "SET00001.TXT")); }},
+        {"code", [this] { typeInto(form->Text1, "1"); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        form->Command4->click();
+        const qd::testing::StepCounts steps = qd::testing::allStepsOf(way.open);
+        ASSERT_EQ(form->List8->lineCount(), 2);
+        for (const qd::testing::FaultCase &c : qd::testing::everyStepCases(steps)) {
+            SCOPED_TRACE(c.name());
+            form->Command4->click();
+            seam.clearCalls();
+            for (int i = 0; i < 12; ++i)
+                seam.answerMessage(qd::qt::Answer::Ok);
+            c.arm();
+            way.open();
+            qd::files::faults::clear();
+            seam.clearScript();
+            const QStringList told = seam.messages();
+            ASSERT_FALSE(told.isEmpty());
+            for (const QString &m : told) {
+                EXPECT_TRUE(m.startsWith(QStringLiteral("ファイルを読めませんでした。\r"))) << m.toStdString();
+                EXPECT_TRUE(m.contains(QString::fromStdString(inst.data().string())) &&
+                            m.contains(QString::fromUtf8(std::strerror(c.err))))
+                    << m.toStdString();
+            }
+            EXPECT_FALSE(g.SET_OPEN);
+            EXPECT_FALSE(form->List8->isVisible());
+            EXPECT_FALSE(form->Command3->isEnabled());
+            EXPECT_TRUE(form->List9->isVisible());
+        }
+        form->Command4->click();
+        way.open();
+        EXPECT_EQ(form->List8->lineCount(), 2);
+        EXPECT_TRUE(form->Command3->isEnabled());
     }
 }
 
