@@ -20,12 +20,23 @@ fi
 if [ ! -d demo/data ]; then
   # The demo is written into a folder beside its place and put there only once demodata has
   # written all of it: a run that fails part way (a full disk) leaves no half-made demo for
-  # later runs to open, and demodata's message says why.
+  # later runs to open. demodata names the file that failed as a file of demo/, with the
+  # system's reason; the folder it was writing is gone before the run says nothing was left.
   new=$(mktemp -d "$top/demo.new-XXXXXX")
   chmod "$(umask -S)" "$new" # as a folder made by mkdir, not one only its owner may enter
   trap 'rm -rf -- "$new"' EXIT
   trap 'exit 130' INT TERM HUP
-  build/bin/demodata "$new"
+  if ! build/bin/demodata "$new" "$top/demo"; then
+    rm -rf -- "$new"
+    if [ -e "$new" ]; then
+      echo "書きかけのデモ $new を消せませんでした。" >&2
+    elif [ -e demo ]; then
+      echo "demo/ には何も加えていません。書きかけのデモは残っていません。" >&2
+    else
+      echo "demo/ は作られていません。書きかけのデモは残っていません。" >&2
+    fi
+    exit 1
+  fi
   if [ ! -e demo ]; then
     mv -T -- "$new" demo
   else

@@ -131,6 +131,12 @@ void GRID_ROWS_INSERT(QdState &g)
     g.INSERT_ROWS = 0;
 }
 
+void keepInsertRowInSheet(QdState &g)
+{
+    const FlexGrid &grid = g.curGrid();
+    g.ROW_NO = std::clamp<std::int32_t>(g.ROW_NO, 1, std::max(1, grid.rows() - 1));
+}
+
 void GRID_PAGE_NUMBER(QdState &g)
 {
     FlexGrid &grid = g.curGrid();

@@ -21,6 +21,13 @@ void SHEET_INIT(QdState &g);
 // before any row is inserted.
 void GRID_ROWS_INSERT(QdState &g);
 
+// ROW_NO brought onto a data row of the current sheet (1 .. Rows - 1) for the commands that put
+// rows in at the recorded row. A key pressed while the cursor stood on the caption row (where a
+// switch of documents leaves an empty sheet's cursor) records row 0, and a row clicked far down a
+// longer sheet of another document may lie past this one's end: the rows then go in at the first
+// or the last data row.
+void keepInsertRowInSheet(QdState &g);
+
 // Row heights and page numbers of the current sheet: walks INSERT_ROWS + PAGE_ROW_LIMIT counted
 // rows from the top; group rows ("【x】" at the start of 品名) are squeezed and not counted;
 // page 1 starts at counted row 1, page p (2..40) at counted row 17 p - 20. A walk that would

@@ -115,6 +115,7 @@ void SET_INTO_SHEET(QdState &g, const std::vector<SetComponent> &components)
         throw std::length_error("セット品の明細が " + std::to_string(components.size()) + " 件あり、見積に入りません");
     g.CUR_SET_NAME = setNameOfComponents(components);
     const int rows = static_cast<int>(components.size()) + 1;
+    qd::core::keepInsertRowInSheet(g);
     g.INSERT_ROWS = static_cast<std::int16_t>(rows);
     qd::core::GRID_ROWS_INSERT(g);
     try {

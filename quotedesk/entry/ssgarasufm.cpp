@@ -228,6 +228,7 @@ void SSGARASUFM::Command1_Click()
         if (!box->takeTyped())
             return;
     qd::grid::RedrawOff redrawOff(g.curGrid());
+    qd::core::keepInsertRowInSheet(g);
     g.INSERT_ROWS = 1;
     qd::core::GRID_ROWS_INSERT(g);
     try {

@@ -415,6 +415,7 @@ void SSKENSA::Command5_Click()
     closeFiles();
     bool inserted = false;
     try {
+        qd::core::keepInsertRowInSheet(g);
         g.INSERT_ROWS = 1;
         qd::core::GRID_ROWS_INSERT(g);
         inserted = true;

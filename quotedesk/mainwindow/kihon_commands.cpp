@@ -147,8 +147,7 @@ void KIHON::SITEI_WIDTH_Click() { setDisplaySet(*this, 1); }
 void KIHON::INPUT_bukkenmei_Click()
 {
     FlexGrid &grid = g.curGrid();
-    // The name goes into a data row: after the cursor went to the caption row it goes to row 1.
-    g.ROW_NO = std::clamp<std::int32_t>(g.ROW_NO, 1, std::max(1, grid.rows() - 1));
+    qd::core::keepInsertRowInSheet(g);
     g.INSERT_ROWS = 1;
     grid.setRedraw(false);
     try {

@@ -54,6 +54,21 @@ QString installPath(const std::string &instDir, const QString &literal)
     return QString::fromStdString(qd::text::trim(instDir)) + literal;
 }
 
+QString hostOf(const QString &systemPath)
+{
+    return QString::fromStdString(qd::files::hostPath(systemPath.toStdString()).string());
+}
+
+// The bare name of the literal's program in the folder beside quotedesk, as a host path; empty
+// without such a folder.
+QString besidePath(const QString &besideDir, const QString &literal)
+{
+    const QString name = bareName(literal);
+    if (besideDir.isEmpty() || name.isEmpty())
+        return {};
+    return hostOf(besideDir + u'/' + name);
+}
+
 } // namespace
 
 const std::array<LaunchEntry, 22> &launchTable() { return LAUNCH_TABLE; }
@@ -66,36 +81,55 @@ const char *launchLiteral(const QString &menu)
     return nullptr;
 }
 
+QStringList launchPlaces(const std::string &instDir, const QString &literal, const QString &besideDir)
+{
+    QStringList places;
+    auto add = [&places](const QString &place) {
+        if (!place.isEmpty() && !places.contains(place))
+            places << place;
+    };
+    const QString inInstall = installPath(instDir, literal);
+    add(hostOf(inInstall));
+    if (inInstall.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        add(hostOf(inInstall.chopped(4)));
+    add(besidePath(besideDir, literal));
+    return places;
+}
+
 QString resolveLaunchProgram(const std::string &instDir, const QString &literal, const QString &besideDir)
 {
     const QString inInstall = installPath(instDir, literal);
     if (!qd::qt::resolveProgram(inInstall).isEmpty())
         return inInstall;
-    const QString name = bareName(literal);
-    if (!besideDir.isEmpty() && !name.isEmpty()) {
-        const std::string beside = besideDir.toStdString() + "/" + name.toStdString();
-        const QFileInfo host(QString::fromStdString(qd::files::hostPath(beside).string()));
-        if (host.isFile() && host.isExecutable())
-            return host.absoluteFilePath();
-    }
+    // A file beside quotedesk is the program, as one in the install folder is: when it cannot
+    // run, the user is told of that file rather than of a program that is nowhere.
+    const QFileInfo beside(besidePath(besideDir, literal));
+    if (beside.isFile())
+        return beside.absoluteFilePath();
     return inInstall;
 }
 
-QString launchFailedMessage(const QString &literal, const QString &program)
+QString launchFailedMessage(const QString &literal, const QString &found, const QStringList &lookedIn)
 {
-    const QString shown = QString::fromStdString(qd::files::hostPath(program.toStdString()).string());
-    return qd::qt::twoLines(QStringLiteral("「%1」を起動できません。").arg(bareName(literal)),
-                            QStringLiteral("プログラムが見つからないか、実行できません。(%1)").arg(shown));
+    const QString first = QStringLiteral("「%1」を起動できません。").arg(bareName(literal));
+    if (!found.isEmpty())
+        return qd::qt::twoLines(first, QStringLiteral("プログラム %1 はありますが、起動できませんでした。").arg(found));
+    return qd::qt::twoLines(first, QStringLiteral("プログラムが次の場所にありません。\n%1").arg(lookedIn.join(u'\n')));
 }
 
 bool launchProgram(const std::string &instDir, const QString &literal)
 {
-    const QString program = resolveLaunchProgram(instDir, literal, QCoreApplication::applicationDirPath());
+    return launchProgram(instDir, literal, QCoreApplication::applicationDirPath());
+}
+
+bool launchProgram(const std::string &instDir, const QString &literal, const QString &besideDir)
+{
+    const QString program = resolveLaunchProgram(instDir, literal, besideDir);
     const QString workingDir = QString::fromStdString(qd::text::trim(instDir));
     if (qd::qt::startProcess(program, {}, workingDir))
         return true;
     qd::qt::beep();
-    qd::qt::msgBox(launchFailedMessage(literal, program));
+    qd::qt::msgBox(launchFailedMessage(literal, qd::qt::resolveProgram(program), launchPlaces(instDir, literal, besideDir)));
     return false;
 }
 

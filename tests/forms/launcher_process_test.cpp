@@ -1,5 +1,5 @@
-// The launcher with real programs: where a tool is looked for, and a real start of a small
-// program that records where and how it was started.
+// The launcher with real programs: where a tool is looked for, what the user is told when it does
+// not start, and a real start of a small program that records where and how it was started.
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -11,6 +11,8 @@
 
 #include "platform/files/paths.h"
 #include "platform/qt/qt_seam.h"
+#include "platform/qt/scripted_seam.h"
+#include "platform/text/message_text.h"
 #include "quotedesk/mainwindow/launcher.h"
 #include "tests/support/temp_install.h"
 
@@ -28,30 +30,71 @@ void writeProgram(const fs::path &p, const std::string &script)
 
 QString q(const fs::path &p) { return QString::fromStdString(p.string()); }
 
-TEST(Launcher, ProgramsAreLookedForInTheInstallFolderThenBesideQuotedesk)
+// Programs are started for real; the messages are answered by the script.
+class StartingSeam : public qd::qt::ScriptedSeam {
+public:
+    bool startProcess(const qd::qt::ProcessRequest &request) override
+    {
+        ScriptedSeam::startProcess(request); // recorded
+        return m_host.startProcess(request);
+    }
+
+private:
+    qd::qt::QtSeam m_host;
+};
+
+// A tool is looked for in the install folder (with or without its ".exe"), then beside
+// quotedesk. One that is there but does not start is named as the file that did not start; one
+// that is nowhere is named with every place it was looked for.
+TEST(Launcher, AToolIsStartedFromWhereItIsAndAFailedStartSaysWhatWasLookedForWhere)
 {
     TempInstall inst(TempInstall::Content::Empty);
+    const fs::path install = inst.path();
     const fs::path beside = inst.driveC() / "bin";
     fs::create_directories(beside);
-    writeProgram(beside / "csvitem", "exit 0\n");
+    writeProgram(install / "partnermaint", "exit 0\n"); // in both places: the install folder's
     writeProgram(beside / "partnermaint", "exit 0\n");
-    writeProgram(inst.path() / "partnermaint", "exit 0\n");
-    writeBytes(beside / "csvgroup", "not a program"); // not executable
+    writeProgram(install / "itemmaint.exe", "exit 0\n"); // with its ".exe"
+    writeProgram(beside / "csvitem", "exit 0\n");        // beside quotedesk only
+    writeBytes(install / "kind1maint", "not a program"); // there, but not a program that runs
+    writeBytes(beside / "csvgroup", "not a program");
 
-    using qd::forms::resolveLaunchProgram;
     const std::string dir = "  " + inst.dir() + "  "; // INST_DIR as the program holds it
-    EXPECT_EQ(resolveLaunchProgram(dir, QStringLiteral("\\partnermaint.exe"), q(beside)).toStdString(),
-              inst.dir() + "\\partnermaint.exe");
-    EXPECT_EQ(resolveLaunchProgram(dir, QStringLiteral("\\csvitem.exe"), q(beside)).toStdString(),
-              (beside / "csvitem").string());
-    EXPECT_EQ(resolveLaunchProgram(dir, QStringLiteral("\\csvgroup.exe"), q(beside)).toStdString(),
-              inst.dir() + "\\csvgroup.exe");
-    EXPECT_EQ(resolveLaunchProgram(dir, QStringLiteral("\\SETTEI.EXE"), q(beside)).toStdString(),
-              inst.dir() + "\\SETTEI.EXE");
-    // A program file in the install folder that cannot run does not start.
-    writeBytes(inst.path() / "kind1maint", "not a program");
-    qd::qt::QtSeam host;
-    EXPECT_FALSE(host.startProcess({q(inst.path() / "kind1maint"), {}, QString::fromStdString(inst.dir())}));
+    auto cannotStart = [](const char *name, const fs::path &file) {
+        return qd::text::twoLines(std::string("「") + name + "」を起動できません。",
+                                  "プログラム " + file.string() + " はありますが、起動できませんでした。");
+    };
+    const struct {
+        const char *literal;
+        std::string started; // the program file asked for
+        std::string told;    // the message, none when it started
+    } cases[] = {
+        {"\\partnermaint.exe", inst.dir() + "\\partnermaint.exe", ""},
+        {"\\itemmaint.exe", inst.dir() + "\\itemmaint.exe", ""},
+        {"\\csvitem.exe", (beside / "csvitem").string(), ""},
+        {"\\kind1maint.exe", inst.dir() + "\\kind1maint.exe", cannotStart("kind1maint", install / "kind1maint")},
+        {"\\csvgroup.exe", (beside / "csvgroup").string(), cannotStart("csvgroup", beside / "csvgroup")},
+        {"\\SETTEI.EXE", inst.dir() + "\\SETTEI.EXE",
+         qd::text::twoLines("「SETTEI」を起動できません。",
+                            "プログラムが次の場所にありません。\n" + (install / "SETTEI.EXE").string() + "\n" +
+                                (install / "SETTEI").string() + "\n" + (beside / "SETTEI").string())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.literal);
+        StartingSeam seam;
+        qd::qt::SeamGuard guard{seam};
+        QString told;
+        if (!c.told.empty())
+            seam.answerMessage(qd::qt::Answer::Ok, [&told](const qd::qt::MessageRequest &m) { told = m.text; });
+        EXPECT_EQ(qd::forms::launchProgram(dir, QString::fromUtf8(c.literal), q(beside)), c.told.empty());
+        const std::vector<qd::qt::SeamCall> started = seam.callsOf(qd::qt::SeamCall::Kind::Process);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].process.program.toStdString(), c.started);
+        EXPECT_EQ(started[0].process.workingDir.toStdString(), inst.dir());
+        EXPECT_EQ(told.toStdString(), c.told);
+        EXPECT_EQ(seam.beepCount(), c.told.empty() ? 0 : 1);
+        EXPECT_EQ(seam.problems().toStdString(), "");
+    }
 }
 
 TEST(Launcher, StartsARealProgramWithoutArgumentsInTheInstallFolder)

@@ -1,9 +1,11 @@
 #include "tools/demodata/lib/demo_data.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/files/file_error.h"
 #include "platform/files/paths.h"
 #include "platform/files/record_file.h"
 #include "platform/text/numbers.h"
@@ -413,6 +415,23 @@ void writeDemoInstall(const std::string &dir)
     writeTaxSettings(data);
     writeSampleDocument(data + "\\TXT");
     writeGlasses(dir);
+}
+
+std::string demoFailedMessage(const std::exception &e, const std::string &dir, const std::string &shownAs)
+{
+    namespace fs = std::filesystem;
+    const std::string first = "デモのインストールフォルダを書き込めませんでした。";
+    const auto *fe = dynamic_cast<const qd::files::FileError *>(&e);
+    if (!fe)
+        return first + "\n" + e.what();
+    std::string file = fe->path();
+    fs::path base = qd::files::hostPath(dir).lexically_normal();
+    if (base.has_relative_path() && base.filename().empty())
+        base = base.parent_path(); // "demo.new/" is the folder "demo.new"
+    const fs::path inside = fs::path(file).lexically_normal().lexically_relative(base);
+    if (!inside.empty() && *inside.begin() != "..")
+        file = inside == "." ? shownAs : (fs::path(shownAs) / inside).generic_string();
+    return first + "\n" + (fe->reason().empty() ? file : file + " (" + fe->reason() + ")");
 }
 
 } // namespace qd::demo
