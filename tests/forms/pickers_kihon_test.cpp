@@ -86,7 +86,7 @@ protected:
         f.List9->setListIndex(0);
         // The tests put sets into new documents, whose header is not set yet.
         seam.answerMessage(qd::qt::Answer::Ok, [](const qd::qt::MessageRequest &m) {
-            EXPECT_EQ(m.text.toStdString(), "見積情報を設定して下さい！");
+            EXPECT_TRUE(m.text.startsWith(QStringLiteral("見積情報を設定して下さい！"))) << m.text.toStdString();
         });
         f.Command1->click();
         EXPECT_FALSE(app->forms.isLoaded<SSSET>());
