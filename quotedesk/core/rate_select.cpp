@@ -111,11 +111,14 @@ std::string ownRateWords(const QdState &g)
     const Fixed4 o = num(field);
     if (o == Fixed4())
         return "掛率 100%";
-    if (o >= Fixed4::fromInt(1) && o <= Fixed4::fromInt(10))
+    const bool wholeRank = o.raw() % Fixed4::Scale == 0 && o >= Fixed4::fromInt(1) && o <= Fixed4::fromInt(10);
+    if (wholeRank)
         return "自社データの率ﾗﾝｸ " + field;
     if (o > Fixed4::fromInt(10))
         return "自社データの掛率 " + format(o, "##0.00") + "%";
-    return "自社データの掛率 " + field;
+    // A rank such as 1.5, a fraction or a negative value gives no rate: the rows keep the one the
+    // product before them got, and that is the rate named.
+    return "掛率 " + format(g.RATE_VALUE, "##0.00") + "%";
 }
 
 void RATE_SELECT(QdState &g)

@@ -25,7 +25,8 @@ void RATE_SELECT(QdState &g);
 
 // The rate a product without a document rate is priced at, as a message names it: the rank of
 // the own-company record ("自社データの率ﾗﾝｸ 3"), its percentage ("自社データの掛率 80.00%"),
-// or "掛率 100%" where the record gives none. Reads SYSF_REC / SYSF_CTL as they stand.
+// "掛率 100%" where the record gives none, or the rate the rows kept ("掛率 65.00%") where its
+// value names no rate. Reads SYSF_REC / SYSF_CTL and RATE_VALUE as RATE_SELECT left them.
 std::string ownRateWords(const QdState &g);
 
 // Rank lookup with the header field / the own-company field.

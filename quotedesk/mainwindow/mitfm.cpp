@@ -18,6 +18,7 @@
 #include "quotedesk/entry/master_reads.h"
 #include "quotedesk/mainwindow/quotedesk_app.h"
 #include "records/layouts.h"
+#include "records/record.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -251,17 +252,18 @@ void MITFM::DOC_HEAD_SHOW()
 
 std::string MITFM::shownValue(int n) const
 {
-    // The values read from the header carry the blanks that pad their fields; the boxes show
-    // them without, so that typing at the end of a value lands right after it.
-    switch (n) {
-    case 1: return qd::text::trimRight(g.HEAD_TOKUI);
-    case 2: return qd::text::trimRight(g.HEAD_BUKKEN);
-    case 3: return qd::text::trimRight(g.HEAD_NOUHIN);
-    case 4: return qd::text::trimRight(g.HEAD_SIHARAI);
-    case 5: return qd::text::trimRight(g.HEAD_NOUKI);
-    case 6: return qd::text::trimRight(g.HEAD_YUKOU);
-    default: return qd::text::format(g.HEAD_RATE, "##0.00");
-    }
+    if (n < 1 || n > 6)
+        return qd::text::format(g.HEAD_RATE, "##0.00");
+    const std::string *const values[6] = {&g.HEAD_TOKUI,   &g.HEAD_BUKKEN, &g.HEAD_NOUHIN,
+                                          &g.HEAD_SIHARAI, &g.HEAD_NOUKI,  &g.HEAD_YUKOU};
+    // A box shows its value as the header field keeps it, as "終了" writes it: a value longer than
+    // the field (a long document name, the project of a new header) cut, a character the file
+    // cannot hold as the file holds it. The blanks that pad the field are not shown, so that
+    // typing at the end of a value lands right after it.
+    const int field = static_cast<int>(HEAD_FIELDS[n - 1]);
+    qd::records::Record header(qd::records::DocHeader::layout());
+    header.setText(field, *values[n - 1]);
+    return qd::text::trimRight(header.text(field));
 }
 
 void MITFM::storeValue(int n, const std::string &text)

@@ -118,19 +118,28 @@ TEST_F(RateSelectTest, WritesDefaultsAndStoredTextsAsTheyStand)
 }
 
 // What a message says of the rate rows without a document rate are priced at: the rank or the
-// percentage of the company's record, else the 100 % both rates default to.
+// percentage of the company's record, else the 100 % both rates default to; a company rate that
+// names no rate (a fraction, a negative value, a rank such as 1.5) leaves the rows the rate the
+// product before them got, and that rate is named.
 TEST_F(RateSelectTest, NamesTheRateOfRowsWithoutADocumentRate)
 {
     const struct {
         std::optional<const char *> own;
         const char *words;
     } cases[] = {{"3", "自社データの率ﾗﾝｸ 3"},
+                 {"10", "自社データの率ﾗﾝｸ 10"},
                  {"  72.5", "自社データの掛率 72.50%"},
+                 {"10.01", "自社データの掛率 10.01%"},
                  {"", "掛率 100%"},
-                 {std::nullopt, "掛率 100%"}};
+                 {std::nullopt, "掛率 100%"},
+                 {"0.5", "掛率 42.00%"},
+                 {"-3", "掛率 42.00%"},
+                 {"1.5", "掛率 42.00%"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.own.value_or("(none)"));
         arrange({"no header", std::nullopt, c.own, 3, {"06500", "04500"}, {"00000", "00000"}, nullptr, nullptr, nullptr});
-        EXPECT_EQ(ownRateWords(g), c.words) << c.own.value_or("(none)");
+        RATE_SELECT(g);
+        EXPECT_EQ(ownRateWords(g), c.words);
     }
 }
 

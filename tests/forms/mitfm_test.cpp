@@ -18,6 +18,7 @@
 #include "quotedesk/entry/price_item.h"
 #include "quotedesk/entry/ssset.h"
 #include "quotedesk/mainwindow/mitfm.h"
+#include "records/layouts.h"
 #include "records/record.h"
 #include "tests/forms/forms_fixture.h"
 #include "tests/qtsupport/fault_press.h"
@@ -594,6 +595,30 @@ TEST_F(HeaderForm, ANewDocumentsFormShowsWhatItsEndButtonWrites)
     ASSERT_NE(f, nullptr);
     for (int n = 1; n <= 7; ++n)
         EXPECT_EQ(text(f->Text[n]), shown[n]) << "Text" << n << " shown again";
+}
+
+// A document name longer than the project field, or holding a character the header file cannot
+// hold, is the project of a new document as the field keeps it: the box shows what "終了" writes.
+TEST_F(HeaderForm, ANewDocumentsProjectIsShownAsItsFieldKeepsIt)
+{
+    KIHON &k = start();
+    const struct {
+        const char *name, *shown;
+    } cases[] = {{"二十六文字の物件名二十六文字の物件名二十六文字の物件", "二十六文字の物件名二十六文字の物件名二十六文字の物"},
+                 {"𠮷野邸", "?野邸"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newDocument(k, QString::fromUtf8(c.name));
+        k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
+        MITFM *f = app->forms.ifLoaded<MITFM>();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(text(f->Text[2]), c.shown);
+        f->Command1->click();
+        ASSERT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+        qd::records::Record written(qd::records::DocHeader::layout());
+        written.setBytes(readBytes(headerFile(c.name)));
+        EXPECT_EQ(qd::text::trimRight(written.text(qd::records::DocHeader::BUKKEN_NAME)), c.shown);
+    }
 }
 
 TEST_F(HeaderForm, TheRateMustBeANumber)

@@ -181,6 +181,27 @@ TEST(SetIntoSheet, WithoutADocumentHeaderTheMessageComesAndTheCompanysRateIsRead
     EXPECT_FALSE(f.isVisible());
 }
 
+// A company rate that names no rate (here a fraction) leaves the rows the rate of the product put
+// in before them: the message names that rate, the one the rows carry, not the company's value.
+TEST(SetIntoSheet, WithoutADocumentHeaderTheMessageNamesTheRateTheRowsGot)
+{
+    SetDesk d;
+    std::filesystem::remove(d.desk.inst.data() / "TXT" / (std::string(qd::entry_test::DOC_NAME) + ".SSS"));
+    qd::entry_test::writeRecords(d.desk.inst.dir() + "\\data\\SYSF.SSS", 512,
+                                 {qd::entry_test::rec(qd::records::OwnCompany::layout(),
+                                                      {{qd::records::OwnCompany::KAKERITU, "0.5"}})});
+    SSSET &f = d.open();
+    d.chooseSet(QStringLiteral("SET00001.TXT"));
+    d.g.RATE_VALUE = qd::text::Fixed4::fromInt(42); // the product put in before
+    d.seam.answerMessage(qd::qt::Answer::Ok);
+    f.Command1_Click();
+    EXPECT_EQ(d.seam.messages(), QStringList{qd::qt::twoLines(QStringLiteral("見積情報を設定して下さい！"),
+                                                              QStringLiteral("セット品の明細は掛率 42.00% で追加しました。"))});
+    const auto &grid = d.g.curGrid();
+    EXPECT_EQ(grid.cell(2, C_KAKERITU), "42.00");
+    EXPECT_EQ(grid.cell(3, C_KAKERITU), "42.00");
+}
+
 TEST(SetIntoSheet, AfterReturningToTheSetListTheListedSetGoesIn)
 {
     SetDesk d;
