@@ -168,6 +168,10 @@ void printCommand(PrintContext &ctx)
     // The last run's page images go only when no other program's run is still using them.
     if (!ctx.holdPageImages())
         return;
+    // A preview left open by the last run shows pages that go now: it closes with them, so that
+    // nothing prints from it while the print dialog of this run is up.
+    ctx.fm.unload();
+    ctx.prnt.unload();
     deletePageImages(g);
     g.PRN_AMOUNT_SUM = 0;
     loadOwnCompany(g);

@@ -724,6 +724,24 @@ TEST_F(PrintRoad, APdfIsNamedAfterTheDocumentItsPagesWereComposedFrom)
     EXPECT_TRUE(preview().isVisible());
 }
 
+// A new print command takes the page images of the last run away: the preview that stayed open
+// on them closes, and the main window stays disabled while the new print dialog is up.
+TEST_F(PrintRoad, ANewPrintCommandClosesThePreviewOfTheLastRun)
+{
+    KIHON &k = openWithRows(2);
+    printShownPage(composeAndPreview(k));
+    ASSERT_TRUE(ctx().prnt.isLoaded());
+    ASSERT_TRUE(k.isEnabled());
+
+    MITUMORI *d = openDialog(k);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(ctx().prnt.isLoaded());
+    EXPECT_FALSE(k.isEnabled());
+    d->Command1->click();
+    EXPECT_TRUE(k.isEnabled());
+    EXPECT_FALSE(ctx().printRun.held());
+}
+
 // The page images of an install folder serve one print run at a time: while another program's
 // run holds them, the print command waits, then says so and leaves that run's pages alone; this
 // program's own run holds them from the print command until its preview closes.
