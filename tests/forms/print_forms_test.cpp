@@ -724,6 +724,23 @@ TEST_F(PrintRoad, APdfIsNamedAfterTheDocumentItsPagesWereComposedFrom)
     EXPECT_TRUE(preview().isVisible());
 }
 
+// The message of a finished print gives the focus back to the window it belonged to, the main
+// window as often as not: the preview that stays open comes to the front after it.
+TEST_F(PrintRoad, ThePreviewThatStaysOpenComesToTheFrontAfterThePrintMessage)
+{
+    KIHON &k = openWithRows(2);
+    PRNT &p = composeAndPreview(k);
+    p.Command1->click();
+    seam.answerMessage(Answer::Ok, [&](const MessageRequest &) {
+        k.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&k));
+    });
+    p.Command8->click();
+    ASSERT_EQ(pdfPageCount(pdfFile()), 1);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&preview()));
+    EXPECT_EQ(QApplication::activeWindow(), &preview());
+}
+
 // A new print command takes the page images of the last run away: the preview that stayed open
 // on them closes, and the main window stays disabled while the new print dialog is up.
 TEST_F(PrintRoad, ANewPrintCommandClosesThePreviewOfTheLastRun)
