@@ -581,14 +581,13 @@ TEST_F(HeaderForm, ANewDocumentsFormShowsWhatItsEndButtonWrites)
     ASSERT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
     const std::string rec = readBytes(headerFile("DOCC"));
     ASSERT_EQ(rec.size(), 256u);
-    const struct {
-        int offset, width;
-    } fields[8] = {{0, 0}, {0, 50}, {51, 50}, {102, 30}, {133, 30}, {164, 10}, {175, 10}, {186, 10}};
+    namespace H = qd::records::DocHeader;
+    const H::Field fields[8] = {H::TOKUI_NAME,    H::TOKUI_NAME, H::BUKKEN_NAME, H::NOUHIN_BASYO,
+                                H::SIHARAI_JOKEN, H::NOUKI,      H::YUKO_KIGEN,  H::KAKERITU};
+    qd::records::Record written(H::layout());
+    written.setBytes(rec);
     for (int n = 1; n <= 7; ++n)
-        EXPECT_EQ(qd::text::trim(qd::text::fromCp932(rec.substr(static_cast<std::size_t>(fields[n].offset),
-                                                                 static_cast<std::size_t>(fields[n].width)))),
-                  shown[n])
-            << "Text" << n;
+        EXPECT_EQ(qd::text::trim(written.text(fields[n])), shown[n]) << "Text" << n;
 
     k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
     f = app->forms.ifLoaded<MITFM>();
