@@ -249,6 +249,13 @@ void SETHIN::startState()
     m_chosenComponent = 0;
     m_newSet = false;
     commands(false, false, false, true, true);
+    // A list hidden with the focus (the set list clicked for a set that cannot be read) would
+    // hand it on to the set code box, whose entry takes the commands of a code being typed
+    // (取消 disabled) and reads the set list once more: the file list, shown at the start, takes it.
+    File1->show();
+    for (ListBox *l : {List1, List2, List3, List4, List5, List6, List7, List8, List9})
+        if (l->hasFocus())
+            File1->setFocus();
     showMasters(false);
     for (QWidget *w : std::initializer_list<QWidget *>{List8, List9, Frame2, Frame3})
         w->hide();
@@ -257,7 +264,6 @@ void SETHIN::startState()
     Text2->clear();
     Text26->clear();
     g.SET_CODE = 0;
-    File1->show();
     File1->setPath(q(r::instDir(g) + "\\data\\"));
     // Only files whose names give a set code back are sets.
     for (int i = File1->lineCount() - 1; i >= 0; --i)

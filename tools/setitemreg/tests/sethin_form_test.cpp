@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -617,6 +618,50 @@ TEST_F(SethinForm, ASetWhoseListCannotBeReadIsNotLeftOpen)
         EXPECT_EQ(form->List8->lineCount(), 2);
         EXPECT_TRUE(form->Command3->isEnabled());
     }
+}
+
+// The same, with the set's line clicked by the mouse in the set list, which then holds the focus:
+// the window is at its start as 取消 leaves it (取消 and 終了 ready, nothing else), the failure
+// told once, and the next click on the line opens the set.
+TEST_F(SethinForm, ASetClickedInTheListThatCannotBeReadLeavesTheWindowAsAtItsStart)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto commandsNow = [this] {
+        std::string on;
+        for (const QPushButton *b : {form->Command1, form->Command2, form->Command3, form->Command4, form->Command5})
+            on += b->isEnabled() ? 'T' : 'F';
+        return on;
+    };
+    const auto clickSet1 = [this] {
+        const int line = lineStarting(form->List9, QString::fromStdString(r::setNameOf(record1())));
+        ASSERT_GE(line, 0);
+        const QRect at = form->List9->visualRect(form->List9->model()->index(line, 0));
+        QTest::mouseClick(form->List9->viewport(), Qt::LeftButton, {}, at.center());
+    };
+    QTest::mouseClick(form->Command4, Qt::LeftButton);
+    ASSERT_EQ(commandsNow(), "FFFTT");
+    const qd::testing::StepCounts steps = qd::testing::allStepsOf(clickSet1);
+    ASSERT_EQ(form->List8->lineCount(), 2);
+    for (int n = 1; n <= steps.all; ++n) {
+        SCOPED_TRACE("step " + std::to_string(n));
+        QTest::mouseClick(form->Command4, Qt::LeftButton);
+        ASSERT_FALSE(g.SET_OPEN);
+        seam.clearCalls();
+        seam.answerMessage(qd::qt::Answer::Ok);
+        {
+            qd::files::ScopedFault fault(qd::files::FileStep::All, n);
+            clickSet1();
+        }
+        EXPECT_EQ(seam.messages().size(), 1);
+        EXPECT_FALSE(g.SET_OPEN);
+        EXPECT_EQ(commandsNow(), "FFFTT");
+        EXPECT_TRUE(form->List9->hasFocus());
+        EXPECT_EQ(form->List9->lineCount(), 2);
+    }
+    clickSet1();
+    EXPECT_TRUE(g.SET_LISTED);
+    EXPECT_EQ(form->List8->lineCount(), 2);
 }
 
 // The masters the entry lists read, cut short by more than half a record (counted rounded, that
