@@ -532,7 +532,7 @@ TEST_F(SethinForm, ADeleteRefusedWhoseListIsNotReadAgainNeverRemovesTheSet)
         for (int i = 0; i < 4; ++i)
             seam.answerMessage(qd::qt::Answer::Ok);
         faults::arm(FileStep::Rename, 1);
-        faults::armAlso(FileStep::All, m);
+        faults::armAlso(FileStep::All, m, EIO); // a reason of its own, to be told with the re-list
         form->Command3->click();
         faults::clear();
         seam.clearScript();
@@ -542,6 +542,10 @@ TEST_F(SethinForm, ADeleteRefusedWhoseListIsNotReadAgainNeverRemovesTheSet)
         EXPECT_TRUE(told[0].startsWith(QStringLiteral("ファイルに書き込めませんでした。元のファイルはそのままです。\r")))
             << told[0].toStdString();
         EXPECT_TRUE(told[0].contains(QStringLiteral("SET00001.TXT")));
+        // The rename's reason, or the second one's where it refused the write before the rename.
+        EXPECT_TRUE(told[0].contains(QString::fromUtf8(std::strerror(ENOSPC))) ||
+                    told[0].contains(QString::fromUtf8(std::strerror(EIO))))
+            << told[0].toStdString();
         if (told.size() == 1) {
             // The second failure refused the write itself (or fell on the rename): the list read
             // again shows the set whole.
@@ -551,7 +555,7 @@ TEST_F(SethinForm, ADeleteRefusedWhoseListIsNotReadAgainNeverRemovesTheSet)
         ++relistFailures;
         EXPECT_TRUE(told[1].startsWith(QStringLiteral("一覧を読み直せませんでした。\r"))) << told[1].toStdString();
         EXPECT_TRUE(told[1].contains(QString::fromStdString(inst.data().string())) &&
-                    told[1].contains(QString::fromUtf8(std::strerror(ENOSPC))))
+                    told[1].contains(QString::fromUtf8(std::strerror(EIO))))
             << told[1].toStdString();
         EXPECT_FALSE(g.SET_OPEN);
         EXPECT_FALSE(form->List8->isVisible());
