@@ -20,12 +20,14 @@ fi
 if [ ! -d demo/data ]; then
   # The demo is written into a folder beside its place and put there only once demodata has
   # written all of it: a run that fails part way (a full disk) leaves no half-made demo for
-  # later runs to open. demodata names the file that failed as a file of demo/, with the
-  # system's reason; the folder it was writing is gone before the run says nothing was left.
-  new=$(mktemp -d "$top/demo.new-XXXXXX")
-  chmod "$(umask -S)" "$new" # as a folder made by mkdir, not one only its owner may enter
+  # later runs to open. demodata makes that folder itself, so that a disk too full for the
+  # folder is told as any other failure: it names the file that failed as a file of demo/,
+  # with the system's reason; the folder it was writing is gone before the run says nothing
+  # was left.
+  new="$top/demo.new-$$"
   trap 'rm -rf -- "$new"' EXIT
   trap 'exit 130' INT TERM HUP
+  rm -rf -- "$new" # left by a killed run that had the same process number
   if ! build/bin/demodata "$new" "$top/demo"; then
     rm -rf -- "$new"
     if [ -e "$new" ]; then

@@ -44,8 +44,8 @@ private:
 };
 
 // A tool is looked for in the install folder (with or without its ".exe"), then beside
-// quotedesk. One that is there but does not start is named as the file that did not start; one
-// that is nowhere is named with every place it was looked for.
+// quotedesk, its name in any letter case. One that is there but does not start is named as the
+// file that did not start; one that is nowhere is named with every place it was looked for.
 TEST(Launcher, AToolIsStartedFromWhereItIsAndAFailedStartSaysWhatWasLookedForWhere)
 {
     TempInstall inst(TempInstall::Content::Empty);
@@ -56,6 +56,8 @@ TEST(Launcher, AToolIsStartedFromWhereItIsAndAFailedStartSaysWhatWasLookedForWhe
     writeProgram(beside / "partnermaint", "exit 0\n");
     writeProgram(install / "itemmaint.exe", "exit 0\n"); // with its ".exe"
     writeProgram(beside / "csvitem", "exit 0\n");        // beside quotedesk only
+    writeProgram(install / "Kind2Maint.EXE", "exit 0\n"); // names in any letter case
+    writeProgram(beside / "CSVSECT", "exit 0\n");
     writeBytes(install / "kind1maint", "not a program"); // there, but not a program that runs
     writeBytes(beside / "csvgroup", "not a program");
 
@@ -72,6 +74,8 @@ TEST(Launcher, AToolIsStartedFromWhereItIsAndAFailedStartSaysWhatWasLookedForWhe
         {"\\partnermaint.exe", inst.dir() + "\\partnermaint.exe", ""},
         {"\\itemmaint.exe", inst.dir() + "\\itemmaint.exe", ""},
         {"\\csvitem.exe", (beside / "csvitem").string(), ""},
+        {"\\kind2maint.exe", inst.dir() + "\\kind2maint.exe", ""},
+        {"\\csvsect.exe", (beside / "CSVSECT").string(), ""},
         {"\\kind1maint.exe", inst.dir() + "\\kind1maint.exe", cannotStart("kind1maint", install / "kind1maint")},
         {"\\csvgroup.exe", (beside / "csvgroup").string(), cannotStart("csvgroup", beside / "csvgroup")},
         {"\\SETTEI.EXE", inst.dir() + "\\SETTEI.EXE",

@@ -226,6 +226,27 @@ TEST_F(PickersFromKihon, AKeyOnTheCaptionRowPutsTheRowsInAtTheFirstRow)
     }
 }
 
+// The row is shared with documents of other lengths: a row clicked below the end of the current
+// sheet, in a longer one, puts the rows in at its last row instead of failing.
+TEST_F(PickersFromKihon, ARowBeyondTheEndOfTheSheetPutsTheRowsInAtItsLastRow)
+{
+    qd::forms::KIHON &k = start();
+    openSample(k);
+    addItem(k);
+    addItem(k);
+    const int longer = g().curGrid().rows();
+    newDocument(k, QStringLiteral("短い"));
+    const int rows = g().curGrid().rows();
+    ASSERT_GT(longer, rows + 1);
+    choose(k, 0);
+    leftClick(k.gridView(0), longer - 1, C_HINMEI);
+    ASSERT_GT(g().ROW_NO, rows);
+
+    choose(k, 1);
+    EXPECT_EQ(rowsNamed(addItem(k)), std::vector<int>{rows - 1});
+    EXPECT_EQ(g().curGrid().rows(), rows + 1);
+}
+
 TEST_F(PickersFromKihon, ThePickersGoWithTheLastDocument)
 {
     qd::forms::KIHON &k = start();

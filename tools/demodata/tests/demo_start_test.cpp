@@ -95,20 +95,33 @@ TEST(DemoData, AFullDiskIsToldWithTheFileInTheFolderTheDemoIsToBecome)
 // quotedesk starts in it.
 TEST(DemoData, RunShWritesTheDemoBesideAndPutsItInPlaceOrLeavesNothing)
 {
+    // What stands in demodata's way where it is to write ($1, the folder beside demo/), and the
+    // file of demo/ it then names with the system's reason.
+    struct InTheWay {
+        const char *script, *failedFile;
+        int reason;
+    };
+    const InTheWay none{"", "", 0};
+    const InTheWay master{"mkdir -p \"$1/data/MAKER.TXT/in the way\"\n", "data/MAKER.TXT", EISDIR};
+    // A file in the place of the folder, as a disk too full to make the folder at all.
+    const InTheWay folder{"[ -e \"$1\" ] || : > \"$1\"\n", "data", ENOTDIR};
     const struct {
         bool demoWithoutData; // a demo/ whose data/ was removed, holding a file of the user's
-        bool failing;         // demodata cannot write data\MAKER.TXT
+        InTheWay failure;
         int status;
         std::string lastLine;
     } cases[] = {
-        {false, true, 1, "demo/ は作られていません。書きかけのデモは残っていません。"},
-        {true, true, 1, "demo/ には何も加えていません。書きかけのデモは残っていません。"},
-        {false, false, 0, ""},
-        {true, false, 0, ""},
+        {false, master, 1, "demo/ は作られていません。書きかけのデモは残っていません。"},
+        {true, master, 1, "demo/ には何も加えていません。書きかけのデモは残っていません。"},
+        {false, folder, 1, "demo/ は作られていません。書きかけのデモは残っていません。"},
+        {true, folder, 1, "demo/ には何も加えていません。書きかけのデモは残っていません。"},
+        {false, none, 0, ""},
+        {true, none, 0, ""},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.demoWithoutData ? "demo/ without data/" : "no demo/") +
-                     (c.failing ? ", failing" : ""));
+        const bool failing = c.status != 0;
+        SCOPED_TRACE(std::string(c.demoWithoutData ? "demo/ without data/" : "no demo/") + ", in the way: " +
+                     c.failure.script);
         TempFolder tmp;
         const fs::path top = tmp.path / "qd";
         fs::create_directories(top / "build" / "bin");
@@ -117,10 +130,10 @@ TEST(DemoData, RunShWritesTheDemoBesideAndPutsItInPlaceOrLeavesNothing)
         writeScript(top / "tools" / "cmake", "exit 0\n");
         writeScript(top / "build" / "bin" / "quotedesk",
                     "{ pwd; echo \"$QUOTEDESK_DRIVE_C\"; } > \"" + (top / "started.txt").string() + "\"\n");
-        // The real demodata; a folder in the place of the first master makes it fail there.
-        writeScript(top / "build" / "bin" / "demodata",
-                    std::string(c.failing ? "mkdir -p \"$1/data/MAKER.TXT/in the way\"\n" : "") + "exec \"" +
-                        (fs::path(QD_BIN_DIR) / "demodata").string() + "\" \"$@\"\n");
+        // The real demodata, after what stands in its way.
+        writeScript(top / "build" / "bin" / "demodata", std::string(c.failure.script) + "exec \"" +
+                                                            (fs::path(QD_BIN_DIR) / "demodata").string() +
+                                                            "\" \"$@\"\n");
         if (c.demoWithoutData)
             writeBytes(top / "demo" / "notes.txt", "mine");
 
@@ -133,10 +146,10 @@ TEST(DemoData, RunShWritesTheDemoBesideAndPutsItInPlaceOrLeavesNothing)
         const std::vector<std::string> left = namesIn(top);
         EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string &n) { return n.rfind("demo.new", 0) == 0; }), 0)
             << "the folder written beside demo/ is gone";
-        if (c.failing) {
-            const std::string demoFile = (top / "demo" / "data" / "MAKER.TXT").string();
-            EXPECT_EQ(readBytes(top / "err.txt"), NOT_WRITTEN + "\n" + demoFile + " (" + std::strerror(EISDIR) + ")\n" +
-                                                      c.lastLine + "\n");
+        if (failing) {
+            const std::string demoFile = (top / "demo" / c.failure.failedFile).string();
+            EXPECT_EQ(readBytes(top / "err.txt"), NOT_WRITTEN + "\n" + demoFile + " (" +
+                                                      std::strerror(c.failure.reason) + ")\n" + c.lastLine + "\n");
             EXPECT_FALSE(fs::exists(top / "started.txt")) << "quotedesk does not start";
             if (c.demoWithoutData)
                 EXPECT_EQ(namesIn(top / "demo"), std::vector<std::string>{"notes.txt"});
