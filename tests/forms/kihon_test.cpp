@@ -32,7 +32,22 @@ std::function<void(const MessageRequest &)> says(const char *part)
 std::string title(const KIHON &k) { return k.windowTitle().toStdString(); }
 
 using KihonStart = QuotedeskFixture;
-using KihonDocuments = QuotedeskFixture;
+
+class KihonDocuments : public QuotedeskFixture {
+protected:
+    struct Pair {
+        std::string head, lines;
+    };
+    // The sample document's files written again under `name`: another document on the disk.
+    Pair sampleAs(const std::string &name)
+    {
+        const std::filesystem::path txt = inst.data() / "TXT";
+        const Pair pair{readBytes(txt / "見本見積.SSS"), readBytes(txt / "見本見積.TXT")};
+        writeBytes(txt / (name + ".SSS"), pair.head);
+        writeBytes(txt / (name + ".TXT"), pair.lines);
+        return pair;
+    }
+};
 
 TEST_F(KihonStart, FirstStartMakesThePointerFileAndShowsTheStartScreen)
 {
@@ -448,9 +463,7 @@ TEST_F(KihonDocuments, ASaveReplacesWithoutAskingTheFilesItsDocumentWrote)
 TEST_F(KihonDocuments, ANewDocumentAsksBeforeReplacingAnotherDocumentOfItsName)
 {
     const std::filesystem::path txt = inst.data() / "TXT";
-    const std::string sampleHead = readBytes(txt / "見本見積.SSS"), sampleLines = readBytes(txt / "見本見積.TXT");
-    writeBytes(txt / "他件.SSS", sampleHead);
-    writeBytes(txt / "他件.TXT", sampleLines);
+    const auto [sampleHead, sampleLines] = sampleAs("他件");
     KIHON &k = start();
     newDocument(k, QStringLiteral("他件"));
     g().curGrid().setCell(1, 2, "新しい行");
@@ -490,9 +503,7 @@ TEST_F(KihonDocuments, ANewDocumentAsksBeforeReplacingAnotherDocumentOfItsName)
 TEST_F(KihonDocuments, ASaveNamesEveryFileOfAnotherDocumentBeforeReplacingIt)
 {
     const std::filesystem::path txt = inst.data() / "TXT";
-    const std::string victimHead = readBytes(txt / "見本見積.SSS"), victimLines = readBytes(txt / "見本見積.TXT");
-    writeBytes(txt / "VICTIM.SSS", victimHead);
-    writeBytes(txt / "VICTIM.TXT", victimLines);
+    const auto [victimHead, victimLines] = sampleAs("VICTIM");
     KIHON &k = start();
     newDocument(k, QStringLiteral("DOCB"));
     g().curGrid().setCell(1, 2, "DOCBの行");
