@@ -244,9 +244,8 @@ void MITFM::DOC_HEAD_SHOW()
     }
     // Every box shows from the start what "終了" writes for it: the header just read, or, where the
     // file holds none (a document not given its header yet), the values the header globals hold.
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= 7; ++n)
         Text[n]->setText(qs(shownValue(n)));
-    }
     focusBox(1);
 }
 
