@@ -1,11 +1,13 @@
 #include "platform/qt/grid_view.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +42,28 @@ bool looksNumeric(const std::string &t)
             return false;
     }
     return digit;
+}
+
+// A figure as the sheet holds it: digits (half or full width) with their separators, signs and
+// yen marks ("¥99,999" typed into 数量 is priced as 99,999), at least one digit.
+bool isFigure(const QString &t)
+{
+    static const QString marks = QStringLiteral(",.-+ \\¥￥，．－＋　");
+    bool digit = false;
+    for (const QChar ch : t) {
+        if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ch >= QChar(0xFF10) && ch <= QChar(0xFF19)))
+            digit = true;
+        else if (!marks.contains(ch))
+            return false;
+    }
+    return digit;
+}
+
+// The marks of a figure too wide for its cell: as many "#" as the room holds, at least one.
+QString overflowMarks(const QFontMetrics &m, int room)
+{
+    const int mark = std::max(1, m.horizontalAdvance(QLatin1Char('#')));
+    return QString(std::max(1, room / mark), QLatin1Char('#'));
 }
 
 Qt::Alignment toAlignment(Align a, const std::string &text)
@@ -608,13 +632,32 @@ void GridView::paintCell(QPainter &p, int row, int col, const QRect &rect) const
         const QRect room = rect.adjusted(marginLeft(), 0, -marginRight(), -1);
         Qt::Alignment align = toAlignment(m_grid.colAlignment(col), text);
         int flags = Qt::TextSingleLine;
+        QString drawn = t;
+        QRect drawnIn = room;
+        const QFontMetrics m = p.fontMetrics();
         if (row < m_grid.fixedRows()) {
             flags = Qt::TextWordWrap; // a caption takes a second line rather than lose its ends
-        } else if (p.fontMetrics().horizontalAdvance(t) > room.width()) {
-            align = (align & Qt::AlignVertical_Mask) | (looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft);
+        } else if (isFigure(t)) {
+            // A figure is shown whole or not at all: cut by its cell or by the edge of the sheet's
+            // window, its digits would read as another figure. Blanks before it give way first;
+            // a figure that still does not fit fills the part of its cell in sight with "#", and
+            // the cell editor shows the value.
+            const QString figure = m.horizontalAdvance(t) <= room.width() ? t : t.trimmed();
+            const QRect inSight = room.intersected(viewport()->rect());
+            const QRect at = QStyle::alignedRect(layoutDirection(), align & Qt::AlignHorizontal_Mask,
+                                                 QSize(m.horizontalAdvance(figure), m.height()), room);
+            if (m.horizontalAdvance(figure) <= room.width() && at.left() >= inSight.left() &&
+                at.right() <= inSight.right()) {
+                drawn = figure;
+            } else {
+                drawn = overflowMarks(m, inSight.width());
+                drawnIn = inSight;
+            }
+        } else if (m.horizontalAdvance(t) > room.width()) {
+            align = (align & Qt::AlignVertical_Mask) | Qt::AlignLeft; // a name keeps its start
         }
         p.setPen(fore);
-        p.drawText(room, static_cast<int>(align) | flags, t);
+        p.drawText(drawnIn, static_cast<int>(align) | flags, drawn);
     }
     if (current && !fixed) {
         QPen pen(Qt::black, 1, Qt::DotLine);

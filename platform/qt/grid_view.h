@@ -13,8 +13,11 @@
 // figures is drawn smaller, so that the widths hold what they were made for). With a zoom base
 // set, widths and heights grow and shrink with the grid's font size as a zoom does: at the base
 // size they are as given. The captions of the fixed rows wrap onto further lines where a
-// column is narrower than its caption; a text wider than its cell keeps in sight its right end
-// when it is a figure (the digits that matter), else its start.
+// column is narrower than its caption. A figure (digits with separators, signs and yen marks)
+// is never drawn cut, which would read as another figure: where it is wider than its cell, or
+// the edge of the window cuts it, the part of the cell in sight is filled with "#" instead, in
+// the cell's colours, until the figure fits again. Any other text wider than its cell keeps its
+// start.
 #pragma once
 
 #include "platform/grid/flex_grid.h"

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -150,7 +148,8 @@ void KIHON::buildControls()
     Combo2 = combo("Combo2");
     Combo3 = combo("Combo3");
     Combo3->hide();
-    Combo4 = combo("Combo4");
+    Combo4 = new qd::qt::TailComboBox(m_canvas);
+    Combo4->setObjectName(QStringLiteral("Combo4"));
     Combo5 = combo("Combo5");
     Combo5->hide();
     Command4 = new QPushButton(QStringLiteral("×"), m_canvas);
@@ -183,7 +182,7 @@ void KIHON::showStartState()
     pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label10->setPalette(pal);
     Label11->setText(QStringLiteral("消費税額"));
-    for (QComboBox *c : {Combo2, Combo3, Combo4, Combo5})
+    for (QComboBox *c : std::initializer_list<QComboBox *>{Combo2, Combo3, Combo4, Combo5})
         c->clear();
     for (QLineEdit *t : {Text1, Text4, Text5, Text6, Text7})
         t->clear();
@@ -471,13 +470,9 @@ void KIHON::comboAddItem(const std::string &name, const std::string &text)
 void KIHON::fitTaxBreakdown()
 {
     // A breakdown line names the rate, the base and the tax: the box shows the line whole, in a
-    // smaller size where the box is narrower than the line, and its list is as wide as the
-    // widest line.
-    QStyleOptionComboBox option;
-    option.initFrom(Combo4);
-    const int room = Combo4->style()
-                         ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, Combo4)
-                         .width() - 4;
+    // smaller size where the box is narrower than the line; a line that the smallest size does
+    // not hold shows its end, the tax, behind a cut mark (TailComboBox). Its list is as wide as
+    // the widest line.
     auto widest = [this](const QFont &f) {
         const QFontMetrics m(f);
         int w = 0;
@@ -489,10 +484,10 @@ void KIHON::fitTaxBreakdown()
     const double full = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
     for (double points = full; points >= 5.0; points -= 0.25) {
         f.setPointSizeF(points);
-        if (widest(f) <= room)
+        Combo4->setFont(f);
+        if (widest(f) <= Combo4->lineRoom())
             break;
     }
-    Combo4->setFont(f);
     Combo4->view()->setMinimumWidth(widest(f) + Combo4->view()->verticalScrollBar()->sizeHint().width() + 8);
 }
 

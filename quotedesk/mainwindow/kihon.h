@@ -21,6 +21,7 @@
 
 #include "platform/qt/grid_view.h"
 #include "platform/qt/menu_tree.h"
+#include "platform/qt/tail_combo_box.h"
 #include "quotedesk/core/core_ui.h"
 #include "quotedesk/core/qd_state.h"
 #include "quotedesk/sheet/grid_display.h"
@@ -53,7 +54,7 @@ public:
     QFrame *Frame1 = nullptr;                  // holds the sheets
     QComboBox *Combo2 = nullptr;               // open documents
     QComboBox *Combo3 = nullptr;               // scratch: the slots in use (never shown)
-    QComboBox *Combo4 = nullptr;               // tax breakdown lines
+    qd::qt::TailComboBox *Combo4 = nullptr;    // tax breakdown lines
     QComboBox *Combo5 = nullptr;               // tax breakdown by rate (read by printing)
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
     QLabel *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
@@ -186,7 +187,8 @@ private:
     // The menu tree from the menu table, every entry connected to its command.
     void buildMenus();
     void setDocumentMenusEnabled(bool enabled);
-    // Combo4's size, so that its breakdown lines show whole.
+    // Combo4's font, so that its breakdown lines show whole down to the smallest size tried; a
+    // line wider still shows its end behind a cut mark.
     void fitTaxBreakdown();
     // Connects the sheets' events, the cell editor, Frame1 and Label10 to their handlers; run
     // once by the constructor. disconnectEditing takes the hooks off again (the destructor).

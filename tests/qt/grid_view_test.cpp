@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/qtsupport/drawn_texts.h"
+
 #include <string>
 #include <vector>
 
@@ -291,33 +293,64 @@ TEST(GridView, ATapIsAClickEvenWhenItsReleaseComesWhileThePressGivesTheFocus)
     EXPECT_EQ(s.g.rowSel(), 9);
 }
 
-TEST(GridView, AFigureWiderThanItsCellShowsItsRightEnd)
+TEST(GridView, AFigureWiderThanItsCellOrItsWindowIsShownAsMarksAndANameKeepsItsStart)
 {
     Sheet s;
     s.g.setFontSize(12);
-    s.g.setColWidth(2, 500); // narrower than an eight-digit amount, its text centred
     s.g.setColAlignment(2, qd::grid::Align::CenterCenter);
-    s.g.setColWidth(3, 3000); // wide enough, its text on the right
     s.g.setColAlignment(3, qd::grid::Align::RightCenter);
-    for (int c : {2, 3})
-        s.g.setCell(5, c, "12,345,678");
-    s.g.setRow(9);
-    s.g.setCol(6);
-    ASSERT_GT(QFontMetrics(s.view->cellFont()).horizontalAdvance(QStringLiteral("12,345,678")), s.view->textRoom(2));
-    s.view->viewport()->repaint();
+    s.g.setColWidth(2, 500); // narrower than an eight-digit amount
+    s.g.setColWidth(3, 3000);
+    // The column that the right edge of the window cuts through.
+    int edge = 0;
+    while (s.view->cellRect(1, edge).right() - s.vp()->geometry().left() < s.vp()->width())
+        ++edge;
+    ASSERT_GT(s.view->cellRect(1, edge).left() - s.vp()->geometry().left() + s.view->textRoom(edge) / 2, s.vp()->width() - 20)
+        << "the window shows less than half of that column";
+    enum Shown { Whole, Marks, Start };
+    struct Case {
+        int row, col;
+        const char *text;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {1, 2, "12,345,678", Marks},     {1, 3, "12,345,678", Whole},     {2, 2, "-9,989,001", Marks},
+        {2, 3, "-9,989,001", Whole},     {3, 2, "9", Whole},              {3, 3, "   479,995,200", Whole},
+        {4, 2, "1.5", Whole},            {5, 2, "99999.00 ", Marks},      {6, 2, "見本邸 新築工事", Start},
+        {7, 2, "  116,310,000", Marks},  {8, 2, "       99", Whole},       {9, 2, "¥479,995,200", Marks},
+        {10, 2, "４７９９９５２", Marks}, {11, 2, "\\99,999", Marks},     {12, 2, "1,980円", Start},
+        {1, edge, "12,345", Marks},      {2, edge, "7", Marks},
+    };
+    for (const Case &c : cases)
+        s.g.setCell(c.row, c.col, c.text);
+    s.g.setBackColor(2, 2, 0xFF9090);        // a figure its field cannot hold, pink
+    s.g.select(5, 2, 7, 3);                  // selected cells draw in the highlight
+    s.g.setRow(5);
+    s.g.setCol(2);
 
-    // The narrow cell ends in the same digits, drawn the same, as the wide one.
-    const QImage shot = s.view->viewport()->grab().toImage();
-    const QRect narrow = s.view->cellRect(5, 2).translated(-s.vp()->geometry().topLeft());
-    const QRect wide = s.view->cellRect(5, 3).translated(-s.vp()->geometry().topLeft());
-    const int span = s.view->textRoom(2);
-    int differing = 0, ink = 0;
-    for (int dx = 1; dx <= span; ++dx)
-        for (int y = narrow.top() + 1; y < narrow.bottom(); ++y) {
-            const QRgb a = shot.pixel(narrow.right() - dx, y), b = shot.pixel(wide.right() - dx, y);
-            differing += a != b;
-            ink += qGray(b) < 128;
+    const qd::testing::DrawnTexts drawn(*s.vp());
+    const QPoint offset = s.vp()->geometry().topLeft();
+    for (const Case &c : cases) {
+        const QRect cell = s.view->cellRect(c.row, c.col).translated(-offset);
+        const qd::testing::DrawnText t = drawn.within(cell);
+        const QString whole = QString::fromUtf8(c.text).trimmed();
+        SCOPED_TRACE(std::string(c.text) + " in column " + std::to_string(c.col));
+        ASSERT_FALSE(t.text.isEmpty());
+        switch (c.shown) {
+        case Start: // a name wider than its cell starts at its left edge and is cut at its right
+            EXPECT_TRUE(whole.startsWith(t.text));
+            EXPECT_NEAR(t.box.left(), cell.left() + GridView::TextMarginLeft, 1.0);
+            break;
+        case Whole:
+            EXPECT_EQ(t.text.trimmed(), whole);
+            EXPECT_GE(t.box.left(), cell.left());
+            EXPECT_LE(t.box.right(), cell.right() + 1);
+            break;
+        case Marks: // marks only, none beyond the cell or the window
+            EXPECT_EQ(t.text, QString(t.text.size(), QLatin1Char('#')));
+            EXPECT_GE(t.box.left(), cell.left());
+            EXPECT_LE(t.box.right(), std::min(cell.right() + 1, s.vp()->width()));
+            break;
         }
-    EXPECT_GT(ink, 0);
-    EXPECT_EQ(differing, 0);
+    }
 }
