@@ -123,6 +123,10 @@ struct QdState : qd::records::RecordsState {
     LineWork LINE_WORK;
     qd::records::RecordFileControl HEAD_CTL, LINE_CTL; // the SELECT line file shares LINE_CTL
     std::array<DocFilesSeen, SlotCount> DOC_FILES_SEEN{}; // per document slot
+    // Per document slot: its document was made by 新規 (not opened from its files). Until its
+    // header file holds a record, such a document takes the header 新規 gave it whenever it
+    // becomes current: the project named after the document, the rate 0.00.
+    std::array<bool, SlotCount> DOC_MADE_NEW{};
 
     // Consumption tax.
     TaxSettings TAX_REC;

@@ -23,6 +23,7 @@
 #include "quotedesk/entry/ssgarasufm.h"
 #include "quotedesk/entry/sskensa.h"
 #include "quotedesk/entry/ssset.h"
+#include "quotedesk/mainwindow/mitfm.h"
 #include "quotedesk/mainwindow/quotedesk_app.h"
 #include "quotedesk/sheet/grid_display.h"
 
@@ -170,8 +171,13 @@ void KIHON::Combo2_Click()
     kihon_idx_read();
     try {
         // The header of the document shown before goes first: a document without a header file
-        // must not take (and a save then write) another's partner and project.
+        // must not take (and a save then write) another's partner and project. One made by 新規
+        // whose header has not been written takes the header 新規 gives, blank but for the
+        // project named after the document, rate 0.00; a header file under its name keeps what
+        // it holds.
         qd::core::blankHeader(g);
+        if (g.DOC_MADE_NEW.at(static_cast<std::size_t>(g.CUR_SLOT)))
+            g.HEAD_BUKKEN = g.CUR_DOC_NAME; // a header record read below takes its place
         qd::core::DOC_HEAD_READ(g);
         if (g.SKIP_BREAKDOWN == 0) {
             FlexGrid &grid = g.curGrid();
@@ -185,6 +191,10 @@ void KIHON::Combo2_Click()
         msgBox(qd::text::twoLines("見積ファイルを読み込めません。", qd::files::failureText(e)));
     }
     g.SKIP_BREAKDOWN = 0;
+    // An open header form shows the header of the document now current, not the one before:
+    // its "終了" writes into the current document what it shows.
+    if (MITFM *form = app.forms.ifLoaded<MITFM>())
+        form->documentMadeCurrent();
 }
 
 // After a new or open command that could not set up its sheet: the entry goes, the slot is
@@ -195,6 +205,7 @@ void KIHON::abandonNewSlot(int slot, int previousIndex)
     const int added = Combo2->count() - 1;
     if (added >= 0 && parseComboEntry(comboEntryAt(added)).slot == slot)
         Combo2->removeItem(added);
+    g.DOC_MADE_NEW.at(static_cast<std::size_t>(slot)) = false;
     FlexGrid &grid = g.Grid1.at(static_cast<std::size_t>(slot));
     grid.clear();
     grid.setRows(2);
@@ -252,18 +263,15 @@ void KIHON::FILE_NEW_Click()
     // A new document has written no file yet: whatever lies on the disk under its name is asked
     // about before its first save replaces it.
     g.DOC_FILES_SEEN.at(static_cast<std::size_t>(slot)) = {};
+    // Its header is the one 新規 gives, now and whenever it becomes current again (Combo2_Click),
+    // until a header file under its name holds a record.
+    g.DOC_MADE_NEW.at(static_cast<std::size_t>(slot)) = true;
 
     try {
         g.SKIP_BREAKDOWN = 1;
         addComboEntry(comboEntry(g.CUR_DOC_NAME, g.CUR_SLOT, g.DOC_DIR));
         Combo2->setCurrentIndex(g.CUR_LIST_INDEX);
         Combo2_Click();
-        // The project name of a new header starts as the document name; a header file already
-        // there under that name keeps what it holds.
-        if (g.HEAD_CTL.fileLength <= 0) {
-            qd::core::BUKKEN_HEAD_CLEAR(g);
-            g.HEAD_BUKKEN = g.CUR_DOC_NAME;
-        }
 
         FlexGrid &grid = g.curGrid();
         bringSheetToFront(slot);
@@ -392,6 +400,9 @@ bool KIHON::openDocumentInSlot(int slot, const std::string &name, const std::str
     g.CUR_SLOT = static_cast<std::int16_t>(slot);
     g.CUR_DOC_NAME = name;
     g.DOC_DIR = folder;
+    // A document opened from its files that has no header file keeps a blank header, also in a
+    // slot that a new document had before.
+    g.DOC_MADE_NEW.at(static_cast<std::size_t>(slot)) = false;
 
     try {
         g.SKIP_BREAKDOWN = 1;
@@ -485,6 +496,7 @@ void KIHON::Command4_Click()
         return;
     g.curGrid().clear();
     g.DOC_FILES_SEEN.at(static_cast<std::size_t>(g.CUR_SLOT)) = {}; // the slot holds no document's files now
+    g.DOC_MADE_NEW.at(static_cast<std::size_t>(g.CUR_SLOT)) = false;
     Grid1[static_cast<std::size_t>(g.CUR_SLOT)]->hide();
     Combo2->removeItem(g.CUR_LIST_INDEX);
     if (Combo2->count() > 0) {

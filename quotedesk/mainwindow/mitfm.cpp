@@ -16,10 +16,12 @@
 #include "quotedesk/core/documents.h"
 #include "quotedesk/core/qd_state.h"
 #include "quotedesk/entry/master_reads.h"
+#include "quotedesk/mainwindow/kihon.h"
 #include "quotedesk/mainwindow/quotedesk_app.h"
 #include "records/layouts.h"
 #include "records/record.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -87,6 +89,17 @@ MITFM::MITFM(QuotedeskApp &a) : QWidget(nullptr), app(a), g(a.g)
     setObjectName(QStringLiteral("MITFM"));
     setWindowTitle(QStringLiteral("見積情報"));
     buildControls();
+    // With the last open document closed (×, or a new or opened document that could not be set
+    // up with none open before) there is no header left to show or write: the form goes.
+    if (app.hasKihon()) {
+        QComboBox *documents = app.kihon().Combo2;
+        const auto goWhenNoDocument = [this, documents] {
+            if (documents->count() == 0)
+                unloadSelf();
+        };
+        connect(documents->model(), &QAbstractItemModel::rowsRemoved, this, goWhenNoDocument);
+        connect(documents->model(), &QAbstractItemModel::modelReset, this, goWhenNoDocument);
+    }
 }
 
 MITFM::~MITFM() = default;
@@ -244,9 +257,27 @@ void MITFM::DOC_HEAD_SHOW()
     }
     // Every box shows from the start what "終了" writes for it: the header just read, or, where the
     // file holds none (a document not given its header yet), the values the header globals hold.
+    showHeader();
+}
+
+void MITFM::showHeader()
+{
     for (int n = 1; n <= 7; ++n)
-        Text[n]->setText(qs(shownValue(n)));
+        Text[n]->setText(qs(shownValue(n))); // a value set, not typed: "終了" has nothing to take
     focusBox(1);
+}
+
+void MITFM::documentMadeCurrent()
+{
+    // The switch has read the document's header into the globals (a document made by 新規 and
+    // not given its header yet has the header 新規 gave it): the boxes show it and nothing else.
+    // Typing not confirmed, a refused text still to be mended and the partner chosen in the
+    // drop-down were for the document shown before; none of them reaches this document's file.
+    Combo1->setCurrentIndex(-1);
+    showHeader();
+    // With the form in the back the partner name gets the focus as the form comes to the front:
+    // its value is selected for the typing to replace it, as when the form comes up.
+    Text[1]->selectAll();
 }
 
 std::string MITFM::shownValue(int n) const

@@ -45,6 +45,11 @@ public:
 
     // Sizes and centres the window, shows it, fills the partner list and shows the header.
     void Form_Load();
+    // Another document has been made current and its header read into the header globals: the
+    // form shows that header from now on, as it shows a header when it comes up (no file name is
+    // asked for), and what was typed or chosen for the document shown before goes with it. So
+    // "終了" writes what the form shows, into the document it shows.
+    void documentMadeCurrent();
     void Combo1_Click(int index);
     void Command1_Click();
     void COMMAND2_CLICK();
@@ -69,6 +74,8 @@ private:
     void buildControls();
     void fillPartners();
     void DOC_HEAD_SHOW();
+    // The header globals into the seven boxes, as values not typed; the focus to the partner name.
+    void showHeader();
     // The global of box n, as the box shows it.
     std::string shownValue(int n) const;
     void storeValue(int n, const std::string &text);

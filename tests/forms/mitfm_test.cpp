@@ -10,8 +10,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/text/numbers.h"
 #include "quotedesk/core/rate_select.h"
@@ -103,6 +105,31 @@ protected:
         f.Text[n]->setText(typed);
         if (key)
             f.Text_KeyDown(n, key);
+    }
+    // The document at `index` of the list above the sheet chosen as the user chooses it, with the
+    // arrow keys.
+    void chooseInList(KIHON &k, int index)
+    {
+        while (k.Combo2->currentIndex() < index)
+            QTest::keyClick(k.Combo2, Qt::Key_Down);
+        while (k.Combo2->currentIndex() > index)
+            QTest::keyClick(k.Combo2, Qt::Key_Up);
+        ASSERT_EQ(g().CUR_LIST_INDEX, index);
+    }
+    // What the boxes Text1 .. Text7 of the header form show when it comes up for the current
+    // document (the form is closed again): [0] is unused.
+    std::array<std::string, 8> boxesShown()
+    {
+        std::array<std::string, 8> shown;
+        app->kihon().menus().click(QStringLiteral("ZOKUSEI_MIT"));
+        MITFM *f = app->forms.ifLoaded<MITFM>();
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return shown;
+        for (int n = 1; n <= 7; ++n)
+            shown[static_cast<std::size_t>(n)] = text(f->Text[n]);
+        f->COMMAND2_CLICK();
+        return shown;
     }
 };
 
@@ -596,6 +623,75 @@ TEST_F(HeaderForm, ANewDocumentsFormShowsWhatItsEndButtonWrites)
         EXPECT_EQ(text(f->Text[n]), shown[n]) << "Text" << n << " shown again";
 }
 
+// A new document whose header has not been written has the header 新規 gave it each time it is
+// made current again, and 終了 writes that header: nothing of the document shown in between.
+TEST_F(HeaderForm, ANewDocumentKeepsTheHeaderItWasMadeWithWhenItIsCurrentAgain)
+{
+    KIHON &k = start();
+    openSample(k);
+    newDocument(k, QStringLiteral("新件"));
+    const std::array<std::string, 8> made = {"", "", "新件", "", "", "", "", "0.00"};
+    EXPECT_EQ(boxesShown(), made);
+
+    chooseInList(k, 0);
+    ASSERT_EQ(boxesShown()[2], "見本邸　新築工事");
+    chooseInList(k, 1);
+    k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
+    MITFM *f = app->forms.ifLoaded<MITFM>();
+    ASSERT_NE(f, nullptr);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(text(f->Text[n]), made[static_cast<std::size_t>(n)]) << "Text" << n;
+
+    f->Command1->click();
+    ASSERT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+    namespace H = qd::records::DocHeader;
+    qd::records::Record written(H::layout());
+    written.setBytes(readBytes(headerFile("新件")));
+    const H::Field fields[8] = {H::TOKUI_NAME,    H::TOKUI_NAME, H::BUKKEN_NAME, H::NOUHIN_BASYO,
+                                H::SIHARAI_JOKEN, H::NOUKI,      H::YUKO_KIGEN,  H::KAKERITU};
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(qd::text::trim(written.text(fields[n])), made[static_cast<std::size_t>(n)]) << "Text" << n;
+}
+
+// A document's header file gives its header, also to a document made by 新規 (one of the name on
+// the disk, one saved under a new name); a document opened without a header file has a blank one,
+// also in the slot that a new document had before.
+TEST_F(HeaderForm, AHeaderFileGivesTheHeaderAndAnOpenedDocumentWithoutOneHasABlankHeader)
+{
+    const std::filesystem::path txt = inst.data() / "TXT";
+    writeBytes(txt / "他件.SSS", readBytes(txt / "見本見積.SSS"));
+    writeBytes(txt / "無頭.TXT", readBytes(txt / "見本見積.TXT"));
+    KIHON &k = start();
+    openSample(k); // slot 0
+    newDocument(k, QStringLiteral("他件")); // slot 1
+    newDocument(k, QStringLiteral("新件")); // slot 2, saved as 別件
+    seam.answerSave(docPath("別件.TXT"));
+    k.FILE_WRITE_Click();
+    ASSERT_TRUE(std::filesystem::exists(txt / "別件.SSS"));
+    newDocument(k, QStringLiteral("捨て")); // slot 3, freed for the document opened next
+    seam.answerMessage(qd::qt::Answer::Yes);
+    k.Command4_Click();
+    seam.answerOpen(docPath("無頭.TXT"));
+    k.FILE_READ_Click();
+    ASSERT_EQ(g().CUR_SLOT, 3);
+
+    const struct {
+        int index;
+        const char *partner, *project, *rate;
+    } cases[] = {{1, "株式会社　山川建設", "見本邸　新築工事", "3.00"},
+                 {2, "", "新件", "0.00"},
+                 {3, "", "", "0.00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        chooseInList(k, 0);
+        chooseInList(k, c.index);
+        const std::array<std::string, 8> shown = boxesShown();
+        EXPECT_EQ(shown[1], c.partner);
+        EXPECT_EQ(shown[2], c.project);
+        EXPECT_EQ(shown[7], c.rate);
+    }
+}
+
 // A document name longer than the project field, or holding a character the header file cannot
 // hold, is the project of a new document as the field keeps it: the box shows what "終了" writes.
 TEST_F(HeaderForm, ANewDocumentsProjectIsShownAsItsFieldKeepsIt)
@@ -714,6 +810,156 @@ TEST_F(HeaderForm, AHeaderThatCannotBeWrittenKeepsTheFormOpen)
     });
     f.Command1_Click();
     EXPECT_EQ(app->forms.ifLoaded<MITFM>(), &f);
+}
+
+
+// The bytes of a file, or nullopt when there is none.
+std::optional<std::string> bytesIfAny(const std::filesystem::path &file)
+{
+    return std::filesystem::exists(file) ? std::optional<std::string>(readBytes(file)) : std::nullopt;
+}
+
+// What the header form shows for a document: its header file's record 1, or, for a document made
+// by 新規 whose header has not been written, the header 新規 gave it. [0] is unused.
+std::array<std::string, 8> shownForDocument(const std::filesystem::path &file, const std::string &name)
+{
+    if (bytesIfAny(file).value_or("").size() < 256)
+        return {"", "", name, "", "", "", "", "0.00"};
+    namespace H = qd::records::DocHeader;
+    qd::records::Record header(H::layout());
+    header.setBytes(readBytes(file).substr(0, 256));
+    const H::Field fields[7] = {H::TOKUI_NAME, H::BUKKEN_NAME, H::NOUHIN_BASYO, H::SIHARAI_JOKEN,
+                                H::NOUKI,      H::YUKO_KIGEN,  H::KAKERITU};
+    std::array<std::string, 8> shown;
+    for (int n = 1; n <= 6; ++n)
+        shown[static_cast<std::size_t>(n)] = qd::text::trimRight(header.text(fields[n - 1]));
+    shown[7] = qd::text::format(qd::text::valFixed(qd::text::trim(header.text(H::KAKERITU))), "##0.00");
+    return shown;
+}
+
+// With the header form open, another document made current (chosen in the list above the sheet,
+// made current by × closing the one shown, or current again after a 新規 that could not be set
+// up) is shown in the form at once, without a question for a file name: typing left in a box
+// without Enter and a partner chosen for the document shown before go, and 終了 (after an Enter
+// in that box, too) writes the header the form shows into the document it shows. The other
+// document's header file stays as it was.
+TEST_F(HeaderForm, AnOpenFormFollowsTheDocumentMadeCurrentAndDropsWhatWasTypedForTheOther)
+{
+    const char *const names[2] = {"見本見積", "新件"}; // as listed
+    enum class Switch { List, Close, FailedNew };
+    const struct {
+        Switch by;
+        int shown, current; // list positions: the document shown when typing, the one current after
+        int box;            // typed into without Enter; 0: a partner chosen in the drop-down
+        const char *typed;
+        bool enterAfter;    // Enter in that box after the switch, before 終了
+    } cases[] = {
+        {Switch::List, 1, 0, 2, "新件の工事", false},
+        {Switch::List, 1, 0, 2, "新件の工事", true},
+        {Switch::List, 1, 0, 1, "新件の取引先", false},
+        {Switch::List, 0, 1, 7, "55", false},
+        {Switch::List, 0, 1, 7, "55", true},
+        {Switch::List, 0, 1, 0, nullptr, false},
+        {Switch::Close, 1, 0, 2, "新件の工事", false},
+        {Switch::FailedNew, 0, 0, 2, "見本邸　改築工事", false},
+    };
+    const std::filesystem::path taxFile = inst.data() / "syohizei_calc.fil";
+    const std::string taxSettings = readBytes(taxFile);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.by == Switch::List ? "listed " : c.by == Switch::Close ? "closed " : "failed new ") +
+                     names[c.shown] + " -> " + names[c.current] + ", box " + std::to_string(c.box) +
+                     (c.enterAfter ? ", Enter" : ""));
+        std::filesystem::remove(headerFile("新件"));
+        app.reset();
+        app = std::make_unique<qd::forms::QuotedeskApp>();
+        app->endProgram = [this] { ++ended; };
+        KIHON &k = start();
+        openSample(k);
+        newDocument(k, QStringLiteral("新件"));
+        chooseInList(k, c.shown);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::filesystem::path toFile = headerFile(names[c.current]), otherFile = headerFile(names[1 - c.current]);
+        const std::optional<std::string> toBefore = bytesIfAny(toFile), otherBefore = bytesIfAny(otherFile);
+        const std::array<std::string, 8> toShown = shownForDocument(toFile, names[c.current]);
+
+        k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
+        MITFM *f = app->forms.ifLoaded<MITFM>();
+        ASSERT_NE(f, nullptr);
+        activate(*f);
+        if (c.box) {
+            keyIn(*f, c.box, QString::fromUtf8(c.typed));
+            ASSERT_EQ(text(f->Text[c.box]), c.typed);
+        } else {
+            f->Combo1->setCurrentIndex(1);
+            emit f->Combo1->activated(1);
+            ASSERT_NE(text(f->Text[1]), toShown[1]);
+        }
+
+        // The user turns to the main window and makes the other document current.
+        k.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&k));
+        seam.clearCalls();
+        switch (c.by) {
+        case Switch::List: chooseInList(k, c.current); break;
+        case Switch::Close:
+            seam.answerMessage(qd::qt::Answer::Yes);
+            k.Command4_Click();
+            break;
+        case Switch::FailedNew: // no common tax rate: the new document is given up
+            writeBytes(taxFile, "");
+            seam.answerInput(QStringLiteral("失敗"));
+            seam.answerMessage(qd::qt::Answer::Ok);
+            k.FILE_NEW_Click();
+            writeBytes(taxFile, taxSettings);
+            break;
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(g().CUR_DOC_NAME, names[c.current]);
+        ASSERT_EQ(app->forms.ifLoaded<MITFM>(), f);
+        for (const qd::qt::SeamCall &input : seam.callsOf(qd::qt::SeamCall::Kind::Input))
+            EXPECT_NE(input.input.prompt, QStringLiteral("ファイル名を入れてください。")) << "no file name is asked for";
+        for (int n = 1; n <= 7; ++n)
+            EXPECT_EQ(text(f->Text[n]), toShown[static_cast<std::size_t>(n)]) << "Text" << n;
+        EXPECT_EQ(f->Combo1->currentIndex(), -1);
+
+        seam.clearCalls();
+        // Back in the form, the partner name has the focus, its value selected, as the form
+        // comes up.
+        activate(*f);
+        EXPECT_EQ(QApplication::focusWidget(), f->Text[1]);
+        EXPECT_EQ(f->Text[1]->selectedText().toStdString(), toShown[1]);
+        if (c.enterAfter)
+            QTest::keyClick(f->Text[c.box], Qt::Key_Return);
+        QTest::mouseClick(f->Command1, Qt::LeftButton); // 終了
+        QCoreApplication::processEvents();
+        ASSERT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+        EXPECT_EQ(seam.messages(), QStringList());
+
+        // The shown document's header file holds its header as it was, or, for one made by 新規,
+        // the header 新規 gave it.
+        if (toBefore.value_or("").size() >= 256)
+            EXPECT_EQ(bytesIfAny(toFile), toBefore);
+        else
+            EXPECT_EQ(shownForDocument(toFile, ""), toShown);
+        EXPECT_EQ(bytesIfAny(otherFile), otherBefore) << "the other document's header file is untouched";
+        EXPECT_LT(bytesIfAny(headerFile("失敗")).value_or("").size(), 256u) << "the document given up has no header";
+    }
+}
+
+// Closing the last document closes the header form with it: there is no document left whose
+// header its 終了 could write.
+TEST_F(HeaderForm, ClosingTheLastDocumentUnloadsTheForm)
+{
+    MITFM &f = openForm();
+    activate(f);
+    const std::string before = readBytes(headerFile());
+    keyIn(f, 2, QStringLiteral("閉じた後の物件名"));
+    seam.answerMessage(qd::qt::Answer::Yes);
+    app->kihon().Command4_Click();
+    ASSERT_EQ(app->kihon().Combo2->count(), 0);
+    EXPECT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readBytes(headerFile()), before);
 }
 
 } // namespace
