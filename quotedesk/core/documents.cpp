@@ -447,17 +447,102 @@ void cellToLineWork(QdState &g, int col, std::string_view text)
     }
 }
 
+namespace {
+
+bool isNumberColumn(const Column &c) { return c.put != Put::AsTyped && c.put != Put::Cleaned; }
+
+// The characters a number column keeps of a saved number's whole part, its minus sign included:
+// those of its work field, or of its line field where no work field cuts it first.
+int wholeWidth(const Column &c)
+{
+    const int fieldWidth = DocLine::layout().fields.at(static_cast<std::size_t>(c.field)).width;
+    return c.width > 0 ? std::min(c.width, fieldWidth) : fieldWidth;
+}
+
+// What a save multiplies a typed number by before it puts it under its pattern.
+std::int64_t scaleOf(Put put)
+{
+    switch (put) {
+    case Put::Size: return 10;
+    case Put::Percent:
+    case Put::TaxRate: return 100;
+    default: return 1;
+    }
+}
+
+// The decimals a pattern writes: the digits after its ".".
+int decimalsOf(std::string_view pattern)
+{
+    const auto dot = pattern.find('.');
+    return dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
+}
+
+std::int64_t pow10(int n)
+{
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// The tax columns are written in the general number form, which keeps a place before the digits
+// for the sign: a blank before a positive number, cut to the field like the digits.
+bool savedWithSignPlace(Put put) { return put == Put::TaxRate || put == Put::TaxYen; }
+
+// The most steps of 10^-decimals that a number of column `c` can count and still be saved with a
+// whole part of at most `digits` digits. The save puts number x scale under a pattern of `p`
+// decimals, rounding half away from zero.
+std::int64_t mostSteps(const Column &c, int digits, int decimals)
+{
+    using i128 = __int128;
+    const int p = decimalsOf(c.putPattern);
+    const i128 scale = scaleOf(c.put);
+    const i128 most = pow10(digits + p) - 1; // the saved number x 10^p at most
+    // k steps are saved as k x scale x 10^(p - decimals) units of 10^-p; with more decimals than
+    // the pattern that is rounded to a whole unit, which stays within `most` while
+    // 2 k scale < (2 most + 1) x 10^(decimals - p).
+    const i128 steps = p >= decimals ? most / (scale * pow10(p - decimals))
+                                     : ((2 * most + 1) * pow10(decimals - p) - 1) / (2 * scale);
+    return static_cast<std::int64_t>(steps);
+}
+
+} // namespace
+
 bool cellFitsItsField(int col, std::string_view text)
 {
     if (col < 1 || col > 24)
         return true;
     const Column &c = COLUMNS[col - 1];
-    if (c.put == Put::AsTyped || c.put == Put::Cleaned)
+    if (!isNumberColumn(c))
         return true; // a text is cut on a character boundary, as it always was
-    const auto fieldWidth = static_cast<std::size_t>(DocLine::layout().fields.at(static_cast<std::size_t>(c.field)).width);
-    const std::size_t width = c.width > 0 ? std::min(static_cast<std::size_t>(c.width), fieldWidth) : fieldWidth;
     std::string buffer;
-    return wholePartFits(savedForm(c, cleanedText(c, text, buffer)), width);
+    const std::string saved = savedForm(c, cleanedText(c, text, buffer));
+    const auto width = static_cast<std::size_t>(wholeWidth(c));
+    if (savedWithSignPlace(c.put))
+        return saved.substr(0, saved.find('.')).size() <= width; // the sign's place counts
+    return wholePartFits(saved, width);
+}
+
+std::optional<FieldRange> cellFieldRange(int col)
+{
+    if (col < 1 || col > 24 || !isNumberColumn(COLUMNS[col - 1]))
+        return std::nullopt;
+    const Column &c = COLUMNS[col - 1];
+    FieldRange r;
+    r.decimals = decimalsOf(c.showPattern);
+    const std::int64_t step = pow10(4 - r.decimals); // in the fixed point's units
+    const int width = wholeWidth(c);
+    r.high = Fixed4::fromRaw(mostSteps(c, savedWithSignPlace(c.put) ? width - 1 : width, r.decimals) * step);
+    r.low = Fixed4::fromRaw(-mostSteps(c, width - 1, r.decimals) * step); // a minus sign takes one
+    return r;
+}
+
+std::string fieldRangeText(std::string_view caption, const FieldRange &range)
+{
+    const std::string pattern =
+        range.decimals > 0 ? "#,##0." + std::string(static_cast<std::size_t>(range.decimals), '0') : "#,##0";
+    return std::string(caption) + "は " + qd::text::format(range.low, pattern) + "～" +
+           qd::text::format(range.high, pattern) + " の範囲で入力して下さい！";
 }
 
 bool refuseRowsBeyondFields(QdState &g, FlexGrid &grid, int first, int last)

@@ -4,6 +4,7 @@
 // and where the current sheet is saved.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,18 @@ void cellToLineWork(QdState &g, int col, std::string_view text);
 // writes it, with every digit of its whole part (a cut of decimals, 数量 123.45 stored as 123.4,
 // is the field's known form). Text columns always fit.
 bool cellFitsItsField(int col, std::string_view text);
+// The numbers a number column's line field holds as a save writes them: every number from `low`
+// to `high` in steps of the decimals the column shows fits its field (cellFitsItsField), one step
+// beyond either end does not.
+struct FieldRange {
+    Fixed4 low, high;
+    int decimals = 0;
+};
+// The range of sheet column `col`; nullopt for a text column, which takes any text.
+std::optional<FieldRange> cellFieldRange(int col);
+// What a field takes, said as the tools say it: "<caption>は <low>～<high> の範囲で入力して下さい！",
+// the figures with thousands separators and the column's decimals.
+std::string fieldRangeText(std::string_view caption, const FieldRange &range);
 // Before rows first .. last of `grid` are saved: every number cell is marked as markBeyondField
 // marks it, and when any row holds a number that its field cannot hold, the user is told which
 // rows (beep and message) and true is returned: such rows are not saved.

@@ -1,9 +1,11 @@
 #include "quotedesk/mainwindow/cell_editor.h"
 
 #include "platform/text/cp932.h"
+#include "platform/text/message_text.h"
 #include "platform/text/numbers.h"
 #include "quotedesk/core/documents.h"
 #include "quotedesk/core/row_pricing.h"
+#include "quotedesk/sheet/sheet_header.h"
 
 #include <QString>
 
@@ -98,6 +100,16 @@ std::string editorWriteBack(int col, std::string_view editorText)
 }
 
 bool editorValueFits(int col, std::string_view cellText) { return qd::core::cellFitsItsField(col, cellText); }
+
+std::string editorRefusal(int col)
+{
+    const std::string wanted = "数値を入力して下さい！";
+    const std::optional<qd::core::FieldRange> range = qd::core::cellFieldRange(col);
+    if (!range || col >= qd::sheet::SHEET_COLUMN_COUNT)
+        return wanted;
+    const char *caption = qd::sheet::columnCaptions()[static_cast<std::size_t>(col)];
+    return qd::text::twoLines(wanted, qd::core::fieldRangeText(caption, *range));
+}
 
 std::string toFullWidth(std::string_view utf8)
 {

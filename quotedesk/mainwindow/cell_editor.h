@@ -36,6 +36,10 @@ std::string editorWriteBack(int col, std::string_view editorText);
 // that the column's document field can hold. A typed value it cannot hold (a list price of
 // 99,999,999,999 yen, a quantity of 100000) is refused: the field would store another number.
 bool editorValueFits(int col, std::string_view cellText);
+// What the editor says when it refuses a value of column `col` (editorValueFits): that a number
+// is wanted, and what the column's field takes, by the column's caption ("数量は -9,999.99～
+// 99,999.99 の範囲で入力して下さい！").
+std::string editorRefusal(int col);
 
 // Half-width characters turned into their full-width forms: ASCII letters, digits, signs and
 // the blank (a blank becomes the ideographic space, the yen mark "\" becomes "￥"), and

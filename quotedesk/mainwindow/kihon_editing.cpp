@@ -323,10 +323,10 @@ void KIHON::Text1_KeyDown(int keyCode)
     try {
         const std::string value = editorWriteBack(grid.col(), Text1->text().toStdString());
         if (!editorValueFits(grid.col(), value)) {
-            // A number its field cannot hold is refused: the cell keeps its value and the
-            // editor stays open for the typing to be put right.
+            // A number its field cannot hold is refused, with what the field takes: the cell
+            // keeps its value and the editor stays open for the typing to be put right.
             beep();
-            msgBox("数値を入力して下さい！");
+            msgBox(editorRefusal(grid.col()));
             Text1->setFocus(Qt::OtherFocusReason);
             Text1->selectAll();
             return;

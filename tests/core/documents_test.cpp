@@ -999,6 +999,78 @@ TEST(Documents, RowsWithFiguresBeyondTheirFieldsAreNotSaved)
     EXPECT_EQ(back.g.curGrid().cell(3, 9), "99999.00");
 }
 
+// Every number column names the numbers its field holds: both ends are held and one step beyond
+// either is refused, so that a refusal never names a range the check does not apply.
+TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
+{
+    using qd::text::Fixed4;
+    std::vector<int> numberColumns;
+    for (int col = 0; col <= 25; ++col) {
+        const std::optional<FieldRange> r = cellFieldRange(col);
+        if (!r)
+            continue;
+        SCOPED_TRACE("column " + std::to_string(col));
+        numberColumns.push_back(col);
+        // Counted in steps of the column's decimals and typed as plain digits: the step beyond the
+        // tax amount's end lies beyond the fixed point itself.
+        const std::int64_t unit = r->decimals == 0 ? 10000 : r->decimals == 1 ? 1000 : 100;
+        auto typed = [&](std::int64_t steps) {
+            std::string digits = std::to_string(steps < 0 ? -steps : steps);
+            if (r->decimals > 0) {
+                const std::size_t d = static_cast<std::size_t>(r->decimals);
+                digits.insert(0, d + 1 > digits.size() ? d + 1 - digits.size() : 0, '0');
+                digits.insert(digits.size() - d, ".");
+            }
+            return (steps < 0 ? "-" : "") + digits;
+        };
+        const std::int64_t high = r->high.raw() / unit, low = r->low.raw() / unit;
+        const struct {
+            std::int64_t steps;
+            bool held;
+        } cases[] = {{high, true}, {high + 1, false}, {low, true}, {low - 1, false}};
+        for (const auto &c : cases)
+            EXPECT_EQ(cellFitsItsField(col, typed(c.steps)), c.held) << typed(c.steps);
+        EXPECT_LT(low, 0);
+        // Each end saved and loaded again is the same number, every digit of its whole part kept
+        // (数量 keeps five characters, so its decimals may go, as they always did).
+        for (const std::int64_t steps : {high, low}) {
+            QdState g;
+            g.TAX_RATE = Fixed4::fromInt(10);
+            auto &grid = g.curGrid();
+            grid.setRows(2);
+            grid.setCols(25);
+            grid.setCell(1, col, typed(steps));
+            rowToLineRec(g, grid, 1);
+            grid.setCell(1, col, "");
+            lineRecToRow(g, grid, 1);
+            const Fixed4 back = qd::text::valFixed(withoutMoneyMarks(grid.cell(1, col)));
+            const Fixed4 wanted = Fixed4::fromRaw(steps * unit);
+            EXPECT_EQ(back.raw() / Fixed4::Scale, wanted.raw() / Fixed4::Scale) << typed(steps) << " came back as " << grid.cell(1, col);
+            if (col != 9) {
+                EXPECT_EQ(back, wanted) << typed(steps) << " came back as " << grid.cell(1, col);
+            }
+        }
+    }
+    EXPECT_EQ(numberColumns, (std::vector<int>{4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 17, 18, 19, 20, 23, 24}));
+
+    const struct {
+        int col;
+        const char *caption, *said;
+    } said[] = {
+        {9, "数量", "数量は -9,999.99～99,999.99 の範囲で入力して下さい！"},
+        {4, "Wﾐﾘ", "Wﾐﾘは -99,999.9～999,999.9 の範囲で入力して下さい！"},
+        {11, "率区分", "率区分は -9～99 の範囲で入力して下さい！"},
+        {12, "掛率", "掛率は -999.99～9,999.99 の範囲で入力して下さい！"},
+        {13, "定価", "定価は -999,999～9,999,999 の範囲で入力して下さい！"},
+        {15, "金額", "金額は -9,999,999～99,999,999 の範囲で入力して下さい！"},
+        // The tax columns keep a place for the sign, a blank before a positive number.
+        {23, "消費税率", "消費税率は -9,999,999.99～9,999,999.99 の範囲で入力して下さい！"},
+        {24, "消費税額", "消費税額は -99,999,999,999,999～99,999,999,999,999 の範囲で入力して下さい！"},
+    };
+    for (const auto &c : said)
+        EXPECT_EQ(fieldRangeText(c.caption, *cellFieldRange(c.col)), c.said);
+}
+
 // A new document has no header record when it is first opened; once saved, its header rate is
 // the one products take.
 TEST(Documents, SavedHeaderRateIsTheRateOfNewProducts)

@@ -103,12 +103,18 @@ TEST_F(KihonEditing, AValueItsFieldCannotHoldIsRefusedAndTheOldOneKept)
     ASSERT_EQ(cell(1, C_TEIKA), "9,999,999");
 
     // One more than each field holds: the list price would be stored as 9,999,999, the
-    // quantity priced as 10000.
-    for (const auto &[col, typed] : {std::pair{C_TEIKA, "99999999999"}, std::pair{C_SURYO, "100000"},
-                                     std::pair{C_KAKERITU, "10000"}, std::pair{C_W, "1000000"}}) {
+    // quantity priced as 10000. The refusal says what the field takes.
+    const struct {
+        int col;
+        const char *typed, *takes;
+    } cases[] = {{C_TEIKA, "99999999999", "定価は -999,999～9,999,999 の範囲で入力して下さい！"},
+                 {C_SURYO, "100000", "数量は -9,999.99～99,999.99 の範囲で入力して下さい！"},
+                 {C_KAKERITU, "10000", "掛率は -999.99～9,999.99 の範囲で入力して下さい！"},
+                 {C_W, "1000000", "Wﾐﾘは -99,999.9～999,999.9 の範囲で入力して下さい！"}};
+    for (const auto &[col, typed, takes] : cases) {
         const std::string before = cell(1, col);
-        seam.answerMessage(qd::qt::Answer::Ok, [](const qd::qt::MessageRequest &m) {
-            EXPECT_EQ(m.text.toStdString(), "数値を入力して下さい！");
+        seam.answerMessage(qd::qt::Answer::Ok, [takes](const qd::qt::MessageRequest &m) {
+            EXPECT_EQ(m.text.toStdString(), std::string("数値を入力して下さい！\n\r\n\r") + takes);
         });
         type(k, 1, col, QString::fromLatin1(typed));
         EXPECT_EQ(cell(1, col), before) << typed;
