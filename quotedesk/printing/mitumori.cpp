@@ -80,7 +80,9 @@ void endWithoutPreview(PrintContext &ctx)
 void compose(PrintContext &ctx)
 {
     qd::core::QdState &g = ctx.g;
-    if (refuseTotalsBeyondPrint(g)) {
+    // The rows may have gone while the dialog was open: no preview of no page is shown.
+    if (refuseTotalsBeyondPrint(g) || refuseDocumentWithoutRows(g)) {
+        g.PAGE_COUNT = 0; // the page images of the last run went as the dialog opened
         endWithoutPreview(ctx);
         return;
     }
@@ -90,16 +92,14 @@ void compose(PrintContext &ctx)
     sheet.setRedraw(false);
     g.PAGE_NO = 1;
     g.LAST_ROW = static_cast<std::int16_t>(lastPrintedRow(sheet));
-    if (g.LAST_ROW != 0) {
-        loadOwnCompany(g);
-        const bool written = composePages(ctx);
-        sheet.setRedraw(true);
-        if (!written) {
-            endWithoutPreview(ctx);
-            return;
-        }
-    } else {
-        g.PAGE_COUNT = 0; // nothing composed: no page to show or print
+    loadOwnCompany(g);
+    const bool written = composePages(ctx);
+    sheet.setRedraw(true);
+    // A stop before the first page was written leaves no page to show: the run ends as the
+    // user asked, without a preview of no page.
+    if (!written || g.PAGE_COUNT <= 0) {
+        endWithoutPreview(ctx);
+        return;
     }
     PRNT &preview = ctx.prnt.get();
     preview.showPreview();

@@ -153,14 +153,26 @@ bool refuseTotalsBeyondPrint(const qd::core::QdState &g)
     return true;
 }
 
+bool refuseDocumentWithoutRows(const qd::core::QdState &g)
+{
+    const qd::grid::FlexGrid &sheet = g.Grid1.at(static_cast<std::size_t>(g.CUR_SLOT));
+    if (lastPrintedRow(sheet) != 0)
+        return false;
+    const QString name = QString::fromStdString(qd::text::trim(g.CUR_DOC_NAME));
+    const QString nothing = QStringLiteral("印刷する明細がありません。");
+    qd::qt::beep();
+    qd::qt::msgBox(name.isEmpty() ? nothing : QStringLiteral("「%1」には%2").arg(name, nothing));
+    return true;
+}
+
 namespace {
 
 void printCommand(PrintContext &ctx)
 {
     qd::core::QdState &g = ctx.g;
-    // Totals beyond what a page holds would print at their limit: nothing is printed then, and
-    // the last run's page images stay as they were.
-    if (refuseTotalsBeyondPrint(g))
+    // Totals beyond what a page holds would print at their limit, and a document without rows
+    // has no page: nothing is printed then, and the last run's page images stay as they were.
+    if (refuseTotalsBeyondPrint(g) || refuseDocumentWithoutRows(g))
         return;
     g.PAGE_NO = 0;
     g.PRN_FROM = 0;

@@ -13,12 +13,17 @@ void PRN_HAKKOBI_Click(qd::core::QdState &g);
 
 // Prepares a print run and opens the print dialog with the main window disabled: deletes the
 // page images of the last run, reads the own-company record, asks "消費税印刷しますか？".
-// Without a document name it only says "見積の属性を設定してください。".
+// Without a document name it only says "見積の属性を設定してください。"; a document without rows,
+// or with totals beyond what a page holds, is refused before anything is touched.
 void PRN_PRINT_Click(PrintContext &ctx);
 
 // While the document's totals are beyond what a printed page holds, says which total is too
 // large to print and returns true: the print command then prints nothing.
 bool refuseTotalsBeyondPrint(const qd::core::QdState &g);
+
+// While the current document has no row to print (lastPrintedRow), says so with the document's
+// name and returns true: the print command then prints nothing and shows no preview.
+bool refuseDocumentWithoutRows(const qd::core::QdState &g);
 
 // Reads record 1 of the own-company file into the own-company print values, when it has one.
 // A file that cannot be read leaves them as they were.

@@ -440,6 +440,30 @@ TEST_F(PrintRoad, ComposingShowsTheModalProgressWindowWhoseStopKeepsThePagesWrit
     EXPECT_FALSE(fs::exists(inst.data() / "003.emf"));
 }
 
+TEST_F(PrintRoad, AStopBeforeTheFirstPageIsWrittenEndsTheRunWithoutAPreview)
+{
+    KIHON &k = openWithRows(40);
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (FM *fm = ctx().fm.ifLoaded(); fm && fm->isVisible() && g().PAGE_NO == 1)
+            fm->Command1->click();
+    });
+    stop.start(0);
+    seam.answerMessage(Answer::Yes);
+    k.menus().click(QStringLiteral("PRN_PRINT"));
+    ASSERT_NE(ctx().mitumori.ifLoaded(), nullptr);
+    ctx().mitumori.ifLoaded()->Command2->click();
+    stop.stop();
+    EXPECT_EQ(g().PAGE_COUNT, 0);
+    EXPECT_FALSE(fs::exists(inst.data() / "001.emf"));
+    EXPECT_FALSE(ctx().prnt.isLoaded()) << "no preview of no page";
+    EXPECT_FALSE(ctx().fm.isLoaded());
+    EXPECT_TRUE(k.isEnabled());
+    // The next run prints as ever.
+    PRNT &p = composeAndPreview(k);
+    EXPECT_EQ(p.windowTitle(), QStringLiteral("1/3"));
+}
+
 TEST_F(PrintRoad, APageWhoseImageIsGoneIsNeverPrintedAsAnotherPicture)
 {
     KIHON &k = openWithRows(14);
@@ -460,20 +484,45 @@ TEST_F(PrintRoad, APageWhoseImageIsGoneIsNeverPrintedAsAnotherPicture)
     EXPECT_TRUE(k.isEnabled());
 }
 
-TEST_F(PrintRoad, EmptySheetComposesNothingAndNoPageCanBePrinted)
+// A document without rows has no page to print: the print command says so with the document's
+// name, before the tax question, and shows neither the print dialog nor a preview; the last run's
+// page images stay as they were. Rows that hold only blanks are no rows. Rows that go while the
+// dialog is open are refused when it prints.
+TEST_F(PrintRoad, ADocumentWithoutRowsIsToldSoAndNothingIsShownOrPrinted)
 {
-    KIHON &k = openWithRows(0);
-    g().PAGE_COUNT = 5; // from an earlier run
-    qd::testing::writeBytes(inst.data() / "001.emf", "stale");
-    PRNT &p = composeAndPreview(k);
-    EXPECT_EQ(g().PAGE_COUNT, 0);
-    EXPECT_FALSE(fs::exists(inst.data() / "001.emf"));
-    EXPECT_EQ(p.Preview1->page(), nullptr);
-    EXPECT_EQ(p.windowTitle(), QStringLiteral("1/0"));
-    seam.answerMessage(Answer::Ok, [](const MessageRequest &m) { EXPECT_EQ(m.text, QStringLiteral("指定が違います。")); });
-    p.Command1->click();
-    p.Command8->click();
-    EXPECT_FALSE(fs::exists(pdfFile()));
+    KIHON &k = start();
+    newDocument(k, QStringLiteral("空件"));
+    qd::testing::writeBytes(inst.data() / "001.emf", "the last run's page");
+    const QString told = QStringLiteral("「空件」には印刷する明細がありません。");
+    auto expectRefused = [&] {
+        EXPECT_FALSE(ctx().mitumori.isLoaded());
+        EXPECT_FALSE(ctx().prnt.isLoaded());
+        EXPECT_FALSE(ctx().fm.isLoaded());
+        EXPECT_TRUE(k.isEnabled());
+        EXPECT_FALSE(ctx().printRun.held());
+        EXPECT_EQ(seam.pendingAnswers(), 0);
+    };
+    for (const char *blank : {"", " ", "    "}) {
+        SCOPED_TRACE(std::string("cells of \"") + blank + "\"");
+        for (int c = 1; c <= 24; ++c)
+            g().curGrid().setCell(2, c, blank);
+        seam.clearCalls();
+        seam.answerMessage(Answer::Ok, [&](const MessageRequest &m) { EXPECT_EQ(m.text, told); });
+        k.menus().click(QStringLiteral("PRN_PRINT"));
+        EXPECT_EQ(seam.beepCount(), 1);
+        expectRefused();
+        EXPECT_EQ(qd::testing::readBytes(inst.data() / "001.emf"), "the last run's page");
+    }
+
+    g().curGrid().setCell(1, 2, "網戸");
+    MITUMORI *dialog = openDialog(k);
+    ASSERT_NE(dialog, nullptr);
+    g().curGrid().setCell(1, 2, "");
+    seam.answerMessage(Answer::Ok, [&](const MessageRequest &m) { EXPECT_EQ(m.text, told); });
+    dialog->Command2->click();
+    expectRefused();
+    EXPECT_FALSE(fs::exists(inst.data() / "001.emf")) << "the dialog's opening gave up the last run's pages";
+    EXPECT_FALSE(fs::exists(pdfFileOf("空件")));
 }
 
 TEST_F(PrintRoad, APageImageThatCannotBeWrittenEndsThePrintCommandWithAMessage)
