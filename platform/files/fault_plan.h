@@ -7,9 +7,10 @@
 // work copy over its master (and the folder's flush after it), the cut back of a failed append.
 // The opens of files and lock files and the reads of files are counted as steps too, so that a
 // test can make the lock or the file of a read fail, as a share that drops or a disk that fails
-// does. A step that the plan makes fail behaves as the system call would: it reports the armed
-// error number, which then reaches the user as the system's reason; the write that fails first
-// writes half of its bytes, as a disk that fills up in the middle of a record does.
+// does; so is each folder made, for a disk without room for one more. A step that the plan makes
+// fail behaves as the system call would: it reports the armed error number, which then reaches
+// the user as the system's reason; the write that fails first writes half of its bytes, as a disk
+// that fills up in the middle of a record does.
 //
 // A test arms the plan to make the n-th step of a kind (or of any kind) fail, runs the
 // operation, and checks what is left on disk. It can first run the operation with nothing armed
@@ -32,6 +33,7 @@ enum class FileStep {
     Truncate,
     Open, // a file or a lock file opened (or a work copy made)
     Read,
+    MakeFolder, // a missing folder made (mkdir)
     Any,  // any step that changes a file: Write, Flush, Rename, Close, Truncate
     All,  // every step, the opens and reads too
 };

@@ -163,6 +163,13 @@ int makeTemp(char *pattern)
     return ::mkstemp(pattern);
 }
 
+int makeFolder(const char *path, mode_t mode)
+{
+    if (faults::shouldFail(FileStep::MakeFolder))
+        return -1;
+    return ::mkdir(path, mode);
+}
+
 ssize_t read(int fd, void *data, std::size_t size)
 {
     if (faults::shouldFail(FileStep::Read))

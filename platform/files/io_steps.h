@@ -38,6 +38,8 @@ int open(const char *path, int flags, mode_t mode = 0);
 int makeTemp(char *pattern);
 ssize_t read(int fd, void *data, std::size_t size);
 ssize_t readAt(int fd, void *data, std::size_t size, off_t offset);
+// mkdir(2): counted as a folder made.
+int makeFolder(const char *path, mode_t mode);
 
 // The name of a hidden file beside the file `name` (a lock, work or backup file): "." + name +
 // `suffix`. When that would pass the longest file name the host allows, the name is cut on a

@@ -137,12 +137,30 @@ bool dirExists(std::string_view systemPath)
 
 void makeDir(std::string_view systemPath)
 {
-    const fs::path host = hostPath(systemPath);
+    fs::path host = hostPath(systemPath);
+    if (host.has_relative_path() && !host.has_filename())
+        host = host.parent_path(); // "data/" is the folder "data"
+    // The missing folders, from the target up to the nearest one that exists. Something of that
+    // name that is no folder stands in the way: that is the folder that cannot be made.
+    std::vector<fs::path> missing;
     std::error_code ec;
-    fs::create_directories(host, ec);
-    if (ec || !fs::is_directory(host))
-        throw FileError(host.string(), "The folder cannot be created",
-                        ec ? ec.message() : io::reasonOf(EEXIST));
+    fs::path existing = host;
+    while (!existing.empty() && !fs::exists(existing, ec) && existing != existing.root_path()) {
+        missing.push_back(existing);
+        existing = existing.parent_path();
+    }
+    if (!existing.empty() && fs::exists(existing, ec) && !fs::is_directory(existing, ec))
+        throw FileError(existing.string(), "The folder cannot be created", io::reasonOf(EEXIST));
+    // Made one by one, so that a failure names the folder that could not be made, with the
+    // system's reason: a disk without room for one more folder names the first one missing.
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (io::makeFolder(it->c_str(), 0777) == 0)
+            continue;
+        const int err = errno;
+        if (err == EEXIST && fs::is_directory(*it, ec))
+            continue; // made meanwhile by another program
+        throw FileError(it->string(), "The folder cannot be created", io::reasonOf(err));
+    }
 }
 
 void removeFile(std::string_view systemPath)

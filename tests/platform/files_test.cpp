@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -135,6 +136,49 @@ TEST_F(FilesTest, NamesAreFoundWhateverTheirCase)
     EXPECT_EQ(fs::canonical(currentDir()), fs::canonical(root / "inst" / "data"));
     changeDir("/");
     EXPECT_THROW(changeDir(sys("inst\\none")), FileError);
+}
+
+// Missing folders are made one by one: a folder that cannot be made is named with the system's
+// reason, the first missing one that fails rather than the folder asked for, and those made before
+// it stay. Something of the name that is no folder stands in the way of the folder.
+TEST_F(FilesTest, AFolderThatCannotBeMadeIsNamedWithTheSystemsReason)
+{
+    // The folder named and the system's reason of a failing makeDir.
+    using Failure = std::pair<fs::path, std::string>;
+    auto failureOf = [this](const std::string &rel) -> Failure {
+        try {
+            makeDir(sys(rel));
+        } catch (const FileError &e) {
+            return {e.path(), e.reason()};
+        }
+        return {};
+    };
+    {
+        const ScopedFault noRoom(FileStep::MakeFolder, 2, ENOSPC); // room for one more folder
+        EXPECT_EQ(failureOf("new\\data\\TXT"), Failure(root / "new" / "data", std::strerror(ENOSPC)));
+    }
+    EXPECT_TRUE(fs::is_directory(root / "new"));
+    EXPECT_FALSE(fs::exists(root / "new" / "data"));
+
+    faults::clear();
+    makeDir(sys("new\\data\\TXT\\"));
+    EXPECT_TRUE(fs::is_directory(root / "new" / "data" / "TXT"));
+    EXPECT_EQ(faults::count(FileStep::MakeFolder), 2) << "the folders missing, each once";
+    faults::clear();
+    makeDir(sys("NEW\\Data"));
+    EXPECT_EQ(faults::count(FileStep::MakeFolder), 0) << "a folder there, whatever its case, is not made again";
+
+    writeAll(root / "new" / "in the way", "x");
+    for (const char *rel : {"new\\in the way", "new\\in the way\\sub\\TXT"})
+        EXPECT_EQ(failureOf(rel), Failure(root / "new" / "in the way", std::strerror(EEXIST))) << rel;
+
+    // The system's own refusal: a folder that may not be written (permissions do not bind root).
+    if (::geteuid() != 0) {
+        fs::create_directories(root / "locked");
+        fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(failureOf("locked\\a\\b"), Failure(root / "locked" / "a", std::strerror(EACCES)));
+        fs::permissions(root / "locked", fs::perms::owner_all);
+    }
 }
 
 TEST_F(FilesTest, MissingFileIsCreatedEmptyUnlessReadOnly)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace qd::testing {
 
@@ -17,7 +18,9 @@ int stepsOf(const std::function<void()> &op)
 
 std::string FaultCase::name() const
 {
-    static const char *const kinds[] = {"write", "flush", "rename", "close", "truncate", "open", "read", "step", "step"};
+    static const char *const kinds[] = {"write", "flush", "rename", "close", "truncate",
+                                        "open",  "read",  "folder", "step",  "step"};
+    static_assert(std::size(kinds) == static_cast<std::size_t>(qd::files::FileStep::All) + 1, "a name for every kind");
     static const char *const modes[] = {"", "every ", "short "};
     const char *const suffix = mode == qd::files::FaultMode::FromThenOn ? " from then on" : "";
     return std::string(modes[static_cast<int>(mode)]) + kinds[static_cast<int>(step)] + " " + std::to_string(nth) +

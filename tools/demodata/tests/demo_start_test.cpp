@@ -60,27 +60,42 @@ std::vector<std::string> namesIn(const fs::path &dir)
 
 // A disk that fills up while the demo is written: the message names the file as a file of the
 // folder the demo is to become, with the system's reason, however the folder written was spelt.
+// A disk without room for one more folder names the folder that could not be made: the folder
+// written itself as the folder the demo is to become, or its data folder.
 TEST(DemoData, AFullDiskIsToldWithTheFileInTheFolderTheDemoIsToBecome)
 {
+    using qd::files::FaultMode;
+    using qd::files::FileStep;
     TempFolder top;
     const std::string written = (top.path / "demo.new-abc123").string();
     const std::string demo = (top.path / "demo").string();
-    for (const std::string &dir : {written, written + "/"}) {
-        SCOPED_TRACE(dir);
-        std::string told;
-        {
-            qd::files::ScopedFault full(qd::files::FileStep::Write, 3, ENOSPC, qd::files::FaultMode::FromThenOn);
-            try {
-                qd::demo::writeDemoInstall(dir);
-                ADD_FAILURE() << "written on a full disk";
-            } catch (const qd::files::FileError &e) {
-                told = qd::demo::demoFailedMessage(e, dir, demo);
+    const std::string reason = std::string(" (") + std::strerror(ENOSPC) + ")";
+    const struct {
+        FileStep step;
+        int nth;
+        FaultMode mode;
+        std::string named; // what the message's second line starts with
+    } disks[] = {{FileStep::Write, 3, FaultMode::FromThenOn, demo + "/data/"},
+                 {FileStep::MakeFolder, 1, FaultMode::FromThenOn, demo + reason},
+                 {FileStep::MakeFolder, 2, FaultMode::FromThenOn, demo + "/data" + reason}};
+    for (const auto &disk : disks) {
+        for (const std::string &dir : {written, written + "/"}) {
+            SCOPED_TRACE(dir + ", " + disk.named);
+            std::string told;
+            {
+                qd::files::ScopedFault full(disk.step, disk.nth, ENOSPC, disk.mode);
+                try {
+                    qd::demo::writeDemoInstall(dir);
+                    ADD_FAILURE() << "written on a full disk";
+                } catch (const qd::files::FileError &e) {
+                    told = qd::demo::demoFailedMessage(e, dir, demo);
+                }
             }
+            EXPECT_EQ(told.rfind(NOT_WRITTEN + "\n" + disk.named, 0), 0u) << told;
+            EXPECT_NE(told.find(reason), std::string::npos) << told;
+            EXPECT_EQ(told.find("demo.new"), std::string::npos) << told;
+            fs::remove_all(written);
         }
-        EXPECT_EQ(told.rfind(NOT_WRITTEN + "\n" + demo + "/data/", 0), 0u) << told;
-        EXPECT_NE(told.find(std::string(" (") + std::strerror(ENOSPC) + ")"), std::string::npos) << told;
-        EXPECT_EQ(told.find("demo.new"), std::string::npos) << told;
-        fs::remove_all(written);
     }
     // A file outside the folder written keeps its own name; a failure of no file says what it is.
     const qd::files::FileError elsewhere("/elsewhere/MAKER.TXT", "The file cannot be written", "Input/output error");
@@ -96,15 +111,16 @@ TEST(DemoData, AFullDiskIsToldWithTheFileInTheFolderTheDemoIsToBecome)
 TEST(DemoData, RunShWritesTheDemoBesideAndPutsItInPlaceOrLeavesNothing)
 {
     // What stands in demodata's way where it is to write ($1, the folder beside demo/), and the
-    // file of demo/ it then names with the system's reason.
+    // file of demo/ it then names with the system's reason ("": demo/ itself).
     struct InTheWay {
         const char *script, *failedFile;
         int reason;
     };
     const InTheWay none{"", "", 0};
     const InTheWay master{"mkdir -p \"$1/data/MAKER.TXT/in the way\"\n", "data/MAKER.TXT", EISDIR};
-    // A file in the place of the folder, as a disk too full to make the folder at all.
-    const InTheWay folder{"[ -e \"$1\" ] || : > \"$1\"\n", "data", ENOTDIR};
+    // A file in the place of the folder, as a disk too full to make the folder at all: the folder
+    // itself is named.
+    const InTheWay folder{"[ -e \"$1\" ] || : > \"$1\"\n", "", EEXIST};
     const struct {
         bool demoWithoutData; // a demo/ whose data/ was removed, holding a file of the user's
         InTheWay failure;
@@ -147,7 +163,8 @@ TEST(DemoData, RunShWritesTheDemoBesideAndPutsItInPlaceOrLeavesNothing)
         EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string &n) { return n.rfind("demo.new", 0) == 0; }), 0)
             << "the folder written beside demo/ is gone";
         if (failing) {
-            const std::string demoFile = (top / "demo" / c.failure.failedFile).string();
+            const fs::path failed = *c.failure.failedFile ? top / "demo" / c.failure.failedFile : top / "demo";
+            const std::string demoFile = failed.string();
             EXPECT_EQ(readBytes(top / "err.txt"), NOT_WRITTEN + "\n" + demoFile + " (" +
                                                       std::strerror(c.failure.reason) + ")\n" + c.lastLine + "\n");
             EXPECT_FALSE(fs::exists(top / "started.txt")) << "quotedesk does not start";
