@@ -643,11 +643,11 @@ void GridView::paintCell(QPainter &p, int row, int col, const QRect &rect) const
             // a figure that still does not fit fills the part of its cell in sight with "#", and
             // the cell editor shows the value.
             const QString figure = m.horizontalAdvance(t) <= room.width() ? t : t.trimmed();
+            const int wide = m.horizontalAdvance(figure);
             const QRect inSight = room.intersected(viewport()->rect());
             const QRect at = QStyle::alignedRect(layoutDirection(), align & Qt::AlignHorizontal_Mask,
-                                                 QSize(m.horizontalAdvance(figure), m.height()), room);
-            if (m.horizontalAdvance(figure) <= room.width() && at.left() >= inSight.left() &&
-                at.right() <= inSight.right()) {
+                                                 QSize(wide, m.height()), room);
+            if (wide <= room.width() && at.left() >= inSight.left() && at.right() <= inSight.right()) {
                 drawn = figure;
             } else {
                 drawn = overflowMarks(m, inSight.width());

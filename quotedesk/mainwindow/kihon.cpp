@@ -480,14 +480,15 @@ void KIHON::fitTaxBreakdown()
             w = std::max(w, m.horizontalAdvance(Combo4->itemText(i)));
         return w;
     };
+    const int room = Combo4->lineRoom(); // the box's field, whatever its font
     QFont f = font();
     const double full = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
     for (double points = full; points >= 5.0; points -= 0.25) {
         f.setPointSizeF(points);
-        Combo4->setFont(f);
-        if (widest(f) <= Combo4->lineRoom())
+        if (widest(f) <= room)
             break;
     }
+    Combo4->setFont(f);
     Combo4->view()->setMinimumWidth(widest(f) + Combo4->view()->verticalScrollBar()->sizeHint().width() + 8);
 }
 
