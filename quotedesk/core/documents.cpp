@@ -404,25 +404,76 @@ std::string_view cleanedText(const Column &c, std::string_view text, std::string
     return buffer;
 }
 
+// The text a load puts into a cell of column `c` from its field's text (`field`, padding and all).
+// False when a load leaves the cell as it is: a number column shown only when it is not 0. A
+// stored tax rate of 0 shows the common rate `taxRate`.
+bool readBackField(const Column &c, std::string_view field, Fixed4 taxRate, std::string &text)
+{
+    if (c.show == Show::AsStored)
+        return false; // taken by the caller as stored
+    const auto first = field.find_first_not_of(' ');
+    const double v = first == std::string_view::npos
+                         ? 0
+                         : qd::text::val(field.substr(first, field.find_last_not_of(' ') - first + 1));
+    switch (c.show) {
+    case Show::SizeBack:
+        if (v == 0)
+            return false;
+        text = qd::text::format(v / 10, c.showPattern);
+        return true;
+    case Show::NonZero:
+        if (v == 0)
+            return false;
+        text = qd::text::format(v, c.showPattern);
+        return true;
+    case Show::Always:
+        text = qd::text::format(v, c.showPattern);
+        return true;
+    case Show::PercentBack:
+        if (v == 0)
+            return false;
+        text = qd::text::format(v / 100, c.showPattern);
+        return true;
+    case Show::TaxRateBack:
+        text = v == 0 ? qd::text::format(taxRate, c.showPattern) : qd::text::format(v / 100, c.showPattern);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number at the start of a cell's text as a save reads it: blanks inside it are skipped, as
+// the pricing skips them, so that "1 800" is stored as the 1,800 it is priced at.
+double savedNumber(std::string_view text)
+{
+    if (text.find_first_of(" \t") == std::string_view::npos)
+        return qd::text::val(text);
+    std::string packed;
+    packed.reserve(text.size());
+    for (const char ch : text)
+        if (ch != ' ' && ch != '\t')
+            packed.push_back(ch);
+    return qd::text::val(packed);
+}
+
 // The text a save puts into the field of a number column before it is cut to its width.
 std::string savedForm(const Column &c, std::string_view cleaned)
 {
     using qd::text::format;
-    using qd::text::val;
     switch (c.put) {
-    case Put::Size: return format(val(qd::text::trim(cleaned)) * 10, c.putPattern);
+    case Put::Size: return format(savedNumber(cleaned) * 10, c.putPattern);
     case Put::Number: {
         std::string_view digits;
         if (wholeYen(c.putPattern, cleaned, digits))
             return std::string(digits);
-        return format(val(cleaned), c.putPattern);
+        return format(savedNumber(cleaned), c.putPattern);
     }
-    case Put::Percent: return format(val(cleaned) * 100, c.putPattern);
-    case Put::TaxRate: return qd::text::str(qd::text::valFixed(format(val(cleaned) * 100, c.putPattern)).rounded(2));
+    case Put::Percent: return format(savedNumber(cleaned) * 100, c.putPattern);
+    case Put::TaxRate: return qd::text::str(qd::text::valFixed(format(savedNumber(cleaned) * 100, c.putPattern)).rounded(2));
     case Put::TaxYen: {
         if (qd::text::trim(cleaned).empty())
             return qd::text::str(0);
-        const std::string yen = format(val(cleaned), c.putPattern);
+        const std::string yen = format(savedNumber(cleaned), c.putPattern);
         return qd::text::str(yen.empty() ? Fixed4() : qd::text::valFixed(yen));
     }
     default: return std::string(cleaned);
@@ -508,6 +559,109 @@ std::int64_t mostSteps(const Column &c, int digits, int decimals)
 
 } // namespace
 
+namespace {
+
+// Most figures are plain: digits with an optional sign and point, with separators and yen marks
+// where the column's save drops them. Such a figure a save keeps as it is shown when the scaled
+// number needs no more decimals than the field's format writes nor the load shows, and its
+// characters, the sign and the point counted, stand inside what the field keeps. True only then,
+// with the number; every other text (and every doubt) takes the save's own road.
+bool plainFigureKept(const Column &c, std::string_view text, Fixed4 &value)
+{
+    constexpr std::size_t MaxDigits = 15;
+    char whole[MaxDigits + 1], decimals[MaxDigits + 1];
+    std::size_t nWhole = 0, nDecimals = 0;
+    bool negative = false, point = false, digit = false;
+    const bool dropsMarks = c.put != Put::Size; // sizes are read as typed: a separator ends them
+    std::size_t i = 0, end = text.size();
+    while (i < end && text[i] == ' ')
+        ++i;
+    while (end > i && text[end - 1] == ' ')
+        --end;
+    if (i < end && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    for (; i < end; ++i) {
+        const char ch = text[i];
+        if (ch >= '0' && ch <= '9') {
+            digit = true;
+            if (!point && nWhole == 0 && ch == '0')
+                continue; // a leading zero
+            if ((point ? nDecimals : nWhole) >= MaxDigits)
+                return false;
+            (point ? decimals[nDecimals++] : whole[nWhole++]) = ch;
+        } else if (ch == '.' && !point) {
+            point = true;
+        } else if (!(dropsMarks && (ch == ',' || ch == '\\'))) {
+            return false;
+        }
+    }
+    while (nDecimals > 0 && decimals[nDecimals - 1] == '0')
+        --nDecimals;
+    if (!digit || nDecimals > 4)
+        return false;
+    const int scaleDigits = c.put == Put::Size ? 1 : c.put == Put::Percent || c.put == Put::TaxRate ? 2 : 0;
+    const int putDecimals = c.put == Put::TaxRate || c.put == Put::TaxYen ? 0 : decimalsOf(c.putPattern);
+    const auto showDecimals = static_cast<std::size_t>(decimalsOf(c.showPattern));
+    if (nDecimals > showDecimals || nDecimals > static_cast<std::size_t>(scaleDigits + putDecimals))
+        return false;
+    std::int64_t raw = 0;
+    for (std::size_t k = 0; k < nWhole; ++k)
+        raw = raw * 10 + (whole[k] - '0');
+    for (std::size_t k = 0; k < 4; ++k)
+        raw = raw * 10 + (k < nDecimals ? decimals[k] - '0' : 0);
+    value = Fixed4::fromRaw(negative ? -raw : raw);
+    if (raw == 0)
+        return true; // stored as nothing, or as 0: read back as 0
+
+    // The scaled number's whole digits (without leading zeros) and decimals.
+    std::size_t scaledWhole = 0;
+    for (std::size_t k = 0; k < nWhole + static_cast<std::size_t>(scaleDigits); ++k) {
+        const char d = k < nWhole ? whole[k] : k - nWhole < nDecimals ? decimals[k - nWhole] : '0';
+        if (scaledWhole > 0 || d != '0')
+            ++scaledWhole;
+    }
+    const std::size_t scaledDecimals =
+        nDecimals > static_cast<std::size_t>(scaleDigits) ? nDecimals - static_cast<std::size_t>(scaleDigits) : 0;
+    const bool tax = savedWithSignPlace(c.put);
+    if (tax && scaledDecimals > 0)
+        return false;
+    // "0" before the point of the format (and the general form of the tax columns) writes a zero.
+    const bool zeroPlace = tax || std::string_view(c.putPattern).find("0.") != std::string_view::npos;
+    const std::size_t shown = (tax || negative ? 1 : 0) + std::max<std::size_t>(scaledWhole, zeroPlace ? 1 : 0) +
+                              (scaledDecimals > 0 ? 1 + scaledDecimals : 0);
+    return shown <= static_cast<std::size_t>(wholeWidth(c));
+}
+
+// What a save does with a number cell's text, in one pass: whether the field holds every digit of
+// its whole part, the field as written (cut to what it keeps), and the number a load reads back
+// from it: the field's number over the column's scale, rounded to the decimals the load shows.
+struct SavedFigure {
+    bool fits = true;
+    std::string field;
+    Fixed4 back;
+};
+
+SavedFigure savedFigure(const Column &c, std::string_view text)
+{
+    std::string buffer;
+    SavedFigure f;
+    f.field = savedForm(c, cleanedText(c, text, buffer));
+    const auto width = static_cast<std::size_t>(wholeWidth(c));
+    f.fits = savedWithSignPlace(c.put) ? f.field.substr(0, f.field.find('.')).size() <= width // the sign's place
+                                       : wholePartFits(f.field, width);
+    if (f.field.size() > width)
+        f.field.resize(width);
+    // The field holds at most two decimals and the scales are 10 and 100: exact in fixed point.
+    const Fixed4 v = qd::text::valFixed(f.field);
+    const Fixed4 scaled = c.show == Show::SizeBack ? v / Fixed4::fromInt(10)
+                          : c.show == Show::PercentBack || c.show == Show::TaxRateBack ? v / Fixed4::fromInt(100)
+                                                                                       : v;
+    f.back = scaled.rounded(decimalsOf(c.showPattern));
+    return f;
+}
+
+} // namespace
+
 bool cellFitsItsField(int col, std::string_view text)
 {
     if (col < 1 || col > 24)
@@ -515,12 +669,128 @@ bool cellFitsItsField(int col, std::string_view text)
     const Column &c = COLUMNS[col - 1];
     if (!isNumberColumn(c))
         return true; // a text is cut on a character boundary, as it always was
-    std::string buffer;
-    const std::string saved = savedForm(c, cleanedText(c, text, buffer));
-    const auto width = static_cast<std::size_t>(wholeWidth(c));
-    if (savedWithSignPlace(c.put))
-        return saved.substr(0, saved.find('.')).size() <= width; // the sign's place counts
-    return wholePartFits(saved, width);
+    Fixed4 plain;
+    return plainFigureKept(c, text, plain) || savedFigure(c, text).fits;
+}
+
+namespace {
+
+// A column that keeps a number as it was typed, cut to its characters: no display format rounds
+// what is typed into it (数量, 率区分). Every other number column shows the decimals its field
+// holds, and a number typed with more is rounded to them where it is typed.
+bool keepsTypedCharacters(const Column &c) { return c.put == Put::Number && decimalsOf(c.putPattern) > 0; }
+
+// The three bytes of a full-width form in UTF-8 (U+FF00 .. U+FF3F: EF BC xx).
+bool isWideForm(std::string_view text, std::size_t i)
+{
+    return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xEF &&
+           static_cast<unsigned char>(text[i + 1]) == 0xBC;
+}
+
+// A figure as a reader of the sheet takes it: full-width digits, point and signs as their
+// half-width forms; thousands separators, yen marks and blanks of either width left out. Text
+// that is no figure reads as the number it starts with (none: 0).
+Fixed4 shownNumber(std::string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+        return qd::text::valFixedSkippingBlanks(withoutMoneyMarks(text));
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isWideForm(text, i)) {
+            const auto b = static_cast<unsigned char>(text[i + 2]);
+            if (b >= 0x90 && b <= 0x99)
+                plain.push_back(static_cast<char>('0' + (b - 0x90))); // ０..９
+            else if (b == 0x8E)
+                plain.push_back('.'); // ．
+            else if (b == 0x8D)
+                plain.push_back('-'); // －
+            else if (b == 0x8B)
+                plain.push_back('+'); // ＋
+            else if (b != 0x8C)       // ，
+                plain.append(text.substr(i, 3));
+            i += 2;
+        } else if (text.compare(i, 3, "\xEF\xBF\xA5") == 0 || text.compare(i, 3, "\xE3\x80\x80") == 0) {
+            i += 2; // ￥, the ideographic blank
+        } else {
+            plain.push_back(text[i]);
+        }
+    }
+    return qd::text::valFixedSkippingBlanks(withoutMoneyMarks(plain));
+}
+
+// The text a load of a saved document gives a cell of column `c` from the field a save wrote;
+// the empty text where a load leaves the cell empty. A tax rate of 0 reads back as "0.00" here (a
+// load shows the common rate, which a row of rate 0 is taxed at as well).
+std::string keptCellText(const Column &c, const SavedFigure &f)
+{
+    std::string kept;
+    if (!readBackField(c, f.field, Fixed4(), kept))
+        kept.clear();
+    return kept;
+}
+
+bool isBlankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// Whether a number cell whose figure `f` a save keeps shows that number. (A tax rate of 0, which
+// a load shows as the common rate, taxes the row at the common rate shown or loaded alike.)
+bool keepsShownNumber(std::string_view text, const SavedFigure &f) { return f.back == shownNumber(text); }
+
+} // namespace
+
+bool cellHeldAsShown(int col, std::string_view text)
+{
+    if (col < 1 || col > 24 || !isNumberColumn(COLUMNS[col - 1]) || isBlankText(text))
+        return true;
+    const Column &c = COLUMNS[col - 1];
+    Fixed4 plain;
+    if (plainFigureKept(c, text, plain))
+        return true;
+    const SavedFigure f = savedFigure(c, text);
+    return f.fits && keepsShownNumber(text, f);
+}
+
+bool typedValueHeld(int col, std::string_view text)
+{
+    if (col < 1 || col > 24 || !isNumberColumn(COLUMNS[col - 1]))
+        return true;
+    const Column &c = COLUMNS[col - 1];
+    Fixed4 plain;
+    if (plainFigureKept(c, text, plain))
+        return true;
+    const SavedFigure f = savedFigure(c, text);
+    if (!f.fits)
+        return false;
+    // A number its column's display format rounds where it is typed shows what is kept.
+    return !keepsTypedCharacters(c) || isBlankText(text) || keepsShownNumber(text, f);
+}
+
+bool keepCellAsStored(FlexGrid &grid, int row, int col)
+{
+    if (col < 1 || col > 24 || col >= grid.cols() || !isNumberColumn(COLUMNS[col - 1]))
+        return false;
+    const Column &c = COLUMNS[col - 1];
+    const std::string &text = grid.cell(row, col);
+    Fixed4 plain;
+    if (isBlankText(text) || plainFigureKept(c, text, plain))
+        return false;
+    const SavedFigure f = savedFigure(c, text);
+    // A number beyond its field stands whole, marked, and is never read as another number.
+    if (!f.fits || keepsShownNumber(text, f))
+        return false;
+    grid.setCell(row, col, keptCellText(c, f));
+    return true;
+}
+
+Fixed4 keptCellValue(int col, std::string_view text)
+{
+    if (col < 1 || col > 24 || !isNumberColumn(COLUMNS[col - 1]) || isBlankText(text))
+        return shownNumber(text);
+    Fixed4 plain;
+    if (plainFigureKept(COLUMNS[col - 1], text, plain))
+        return plain;
+    const SavedFigure f = savedFigure(COLUMNS[col - 1], text);
+    return f.fits ? f.back : shownNumber(text);
 }
 
 std::optional<FieldRange> cellFieldRange(int col)
@@ -529,9 +799,16 @@ std::optional<FieldRange> cellFieldRange(int col)
         return std::nullopt;
     const Column &c = COLUMNS[col - 1];
     FieldRange r;
-    r.decimals = decimalsOf(c.showPattern);
-    const std::int64_t step = pow10(4 - r.decimals); // in the fixed point's units
     const int width = wholeWidth(c);
+    if (keepsTypedCharacters(c)) {
+        // Whole numbers end to end; decimals as far as the characters go.
+        r.form = decimalsOf(c.showPattern) > 0 ? FieldRange::Form::Characters : FieldRange::Form::Whole;
+        r.chars = width;
+        r.decimals = 0;
+    } else {
+        r.decimals = decimalsOf(c.showPattern);
+    }
+    const std::int64_t step = pow10(4 - r.decimals); // in the fixed point's units
     r.high = Fixed4::fromRaw(mostSteps(c, savedWithSignPlace(c.put) ? width - 1 : width, r.decimals) * step);
     r.low = Fixed4::fromRaw(-mostSteps(c, width - 1, r.decimals) * step); // a minus sign takes one
     return r;
@@ -541,8 +818,24 @@ std::string fieldRangeText(std::string_view caption, const FieldRange &range)
 {
     const std::string pattern =
         range.decimals > 0 ? "#,##0." + std::string(static_cast<std::size_t>(range.decimals), '0') : "#,##0";
-    return std::string(caption) + "は " + qd::text::format(range.low, pattern) + "～" +
-           qd::text::format(range.high, pattern) + " の範囲で入力して下さい！";
+    const std::string span = std::string(caption) + "は " + qd::text::format(range.low, pattern) + "～" +
+                             qd::text::format(range.high, pattern) + " の範囲";
+    switch (range.form) {
+    case FieldRange::Form::Whole: return span + "の整数で入力して下さい！";
+    case FieldRange::Form::Characters: {
+        // Examples of the most decimals each size of number keeps: 999.9, 99.99 for five characters.
+        std::string examples;
+        for (int decimals = 1; decimals <= range.chars - 2 && decimals <= 2; ++decimals) {
+            const int whole = range.chars - 1 - decimals;
+            examples += (examples.empty() ? "" : "、") + std::string(static_cast<std::size_t>(whole), '9') + "." +
+                        std::string(static_cast<std::size_t>(decimals), '9');
+        }
+        return span + "で、小数点と符号を含めて" + std::to_string(range.chars) + "文字までの数（" + examples +
+               " など）で入力して下さい！";
+    }
+    case FieldRange::Form::Decimals: break;
+    }
+    return span + "で入力して下さい！";
 }
 
 bool refuseRowsBeyondFields(QdState &g, FlexGrid &grid, int first, int last)
@@ -578,42 +871,17 @@ void rowToLineRec(QdState &g, const FlexGrid &grid, int row)
     keepItemKey(g, grid, row); // product entry: the whole item key of column 21 (item_key.h)
 }
 
+
 bool readBackCell(const QdState &g, int col, std::string &text)
 {
     if (col < 1 || col > 24)
         return false;
     const Column &c = COLUMNS[col - 1];
-    const qd::records::Record &rec = g.LINE_REC;
     if (c.show == Show::AsStored) {
-        text = fieldText(rec, c.field);
+        text = fieldText(g.LINE_REC, c.field);
         return true;
     }
-    const double v = fieldVal(rec, c.field);
-    switch (c.show) {
-    case Show::SizeBack:
-        if (v == 0)
-            return false;
-        text = qd::text::format(v / 10, c.showPattern);
-        return true;
-    case Show::NonZero:
-        if (v == 0)
-            return false;
-        text = qd::text::format(v, c.showPattern);
-        return true;
-    case Show::Always:
-        text = qd::text::format(v, c.showPattern);
-        return true;
-    case Show::PercentBack:
-        if (v == 0)
-            return false;
-        text = qd::text::format(v / 100, c.showPattern);
-        return true;
-    case Show::TaxRateBack:
-        text = v == 0 ? qd::text::format(g.TAX_RATE, c.showPattern) : qd::text::format(v / 100, c.showPattern);
-        return true;
-    default:
-        return false;
-    }
+    return readBackField(c, fieldBytes(g.LINE_REC, c.field), g.TAX_RATE, text);
 }
 
 void lineRecToRow(const QdState &g, FlexGrid &grid, int row)

@@ -49,20 +49,45 @@ void TX_REC_MOVE(QdState &g);    // LINE_WORK into the 24 fields of LINE_REC
 // Column 0 (the page number) is not stored.
 void cellToLineWork(QdState &g, int col, std::string_view text);
 // Whether the number a cell of sheet column `col` holds can be stored in its line field as a save
-// writes it, with every digit of its whole part (a cut of decimals, 数量 123.45 stored as 123.4,
-// is the field's known form). Text columns always fit.
+// writes it, with every digit of its whole part. Text columns always fit.
 bool cellFitsItsField(int col, std::string_view text);
+// Whether a cell of column `col` shows the number its document keeps of it: the number fits its
+// field (cellFitsItsField) and a save followed by a load gives it back, no decimal cut or rounded
+// away ("123.45" in 数量 is kept as 123.4: not held). A figure is read as the sheet shows it:
+// separators, yen marks and blanks left out, full-width digits as digits. Text columns, and a
+// number column holding no figure, are held.
+bool cellHeldAsShown(int col, std::string_view text);
+// Whether a value typed for a cell of column `col` (the cell editor, the edit tool's value) is
+// taken: its whole part fits its field, and in a column that keeps what is typed as it is (数量,
+// 率区分: no display format rounds it) no decimal is lost either. In the other number columns the
+// display format rounds the typing to the decimals the field keeps, which the cell then shows.
+bool typedValueHeld(int col, std::string_view text);
+// Cell (row, col) of `grid` made to show what its document keeps of it, where it fits its field
+// and shows another number (cellHeldAsShown): it takes the text a save and a load give it
+// ("123.45" in 数量 becomes "123.40", "0.001" an empty cell). Returns whether the cell changed.
+// A number beyond its field is left whole (it is marked, and never read as another number).
+bool keepCellAsStored(qd::grid::FlexGrid &grid, int row, int col);
+// The number a cell of column `col` holding `text` counts for: what its document keeps of it, or
+// for a number beyond its field the whole number it shows.
+Fixed4 keptCellValue(int col, std::string_view text);
 // The numbers a number column's line field holds as a save writes them: every number from `low`
-// to `high` in steps of the decimals the column shows fits its field (cellFitsItsField), one step
-// beyond either end does not.
+// to `high` in steps of `decimals` fits its field (cellFitsItsField), one step beyond either end
+// does not. A column that keeps what is typed as it is counts whole numbers; its field keeps
+// `chars` characters of a number, the point and the sign counted (Characters: 数量 holds 99999,
+// 999.9 and 99.99), or none of its decimals (Whole: 率区分).
 struct FieldRange {
+    enum class Form { Decimals, Whole, Characters };
     Fixed4 low, high;
     int decimals = 0;
+    Form form = Form::Decimals;
+    int chars = 0;
 };
 // The range of sheet column `col`; nullopt for a text column, which takes any text.
 std::optional<FieldRange> cellFieldRange(int col);
 // What a field takes, said as the tools say it: "<caption>は <low>～<high> の範囲で入力して下さい！",
-// the figures with thousands separators and the column's decimals.
+// the figures with thousands separators and the column's decimals; "…の範囲の整数で…" for a
+// Whole range, and for a Characters range the characters and the decimals they leave ("数量は
+// -9,999～99,999 の範囲で、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！").
 std::string fieldRangeText(std::string_view caption, const FieldRange &range);
 // Before rows first .. last of `grid` are saved: every number cell is marked as markBeyondField
 // marks it, and when any row holds a number that its field cannot hold, the user is told which

@@ -18,7 +18,7 @@ using i128 = __int128;
 enum Col {
     C_W = 4, C_H = 5, C_D = 6, C_M2_TANKA = 7, C_IRO = 8, C_SURYO = 9, C_RITU_KBN = 11,
     C_KAKERITU = 12, C_TEIKA = 13, C_TANKA = 14, C_KINGAKU = 15, C_GENKA_RITU = 17,
-    C_GENKA = 18, C_GENKA_KINGAKU = 19, C_ARARI = 20
+    C_GENKA = 18, C_GENKA_KINGAKU = 19, C_ARARI = 20, C_ZEI_RITU = 23, C_ZEI_GAKU = 24
 };
 
 // A work field of `width` characters: the first characters of the text, blank-padded.
@@ -36,9 +36,6 @@ std::string fieldWork(std::string_view text, std::size_t width)
 {
     return wholePartFits(text, width) ? work(text, width) : std::string(text);
 }
-
-// The number a cell's text gives in a work field of `width` (see fieldWork).
-Fixed4 fieldValue(std::string_view text, std::size_t width) { return num(fieldWork(text, width)); }
 
 // A result far beyond any price (text such as "9e99" typed into a cell) stays at the limit of
 // 64 bits; the work fields cut it anyway.
@@ -101,11 +98,7 @@ std::string withoutMoneyMarks(std::string_view s)
     return out;
 }
 
-Fixed4 pricedQuantity(std::string_view cell)
-{
-    const std::string q = trim(withoutMoneyMarks(cell));
-    return num(q) == Fixed4() ? Fixed4() : num(work(q, 5));
-}
+Fixed4 pricedQuantity(std::string_view cell) { return keptCellValue(C_SURYO, cell); }
 
 std::int64_t ratedPrice(Fixed4 rate, Fixed4 price, std::int16_t unit, std::int16_t adj)
 {
@@ -148,6 +141,14 @@ void ROW_CALC(QdState &g)
     w.GENKA_KINGAKU = work("", 8);
     w.ARARI = work("", 8);
 
+    // Every figure the row is priced from shows what its document keeps of it: one that reached
+    // the cell with decimals its field drops (pasted, filled in) shows the kept value at once, so
+    // that the sheet, the pricing and the saved file agree. The prices typed into 単価 and 原価 are
+    // rounded to the calculation unit below, and keep their decimals until then.
+    for (int c : {C_W, C_H, C_D, C_M2_TANKA, C_SURYO, C_RITU_KBN, C_KAKERITU, C_TEIKA, C_GENKA_RITU, C_ZEI_RITU,
+                  C_ZEI_GAKU})
+        keepCellAsStored(grid, r, c);
+
     // 2. Quantity. Its separators go before it is read, as the document save reads it, so that
     // "1,000" prices a thousand pieces and not one.
     Fixed4 qty;
@@ -155,7 +156,7 @@ void ROW_CALC(QdState &g)
         const std::string q = trim(withoutMoneyMarks(cell(C_SURYO)));
         if (num(q) != Fixed4()) {
             w.SURYO = fieldWork(q, 5);
-            qty = fieldValue(q, 5);
+            qty = keptCellValue(C_SURYO, q);
         }
     }
 
@@ -171,7 +172,7 @@ void ROW_CALC(QdState &g)
     // 4. Area or volume price.
     const std::string m2 = trim(withoutMoneyMarks(cell(C_M2_TANKA)));
     w.M2_TANKA = fieldWork(m2, 7);
-    const Fixed4 p = fieldValue(m2, 7);
+    const Fixed4 p = keptCellValue(C_M2_TANKA, m2);
 
     // 5. List price from the sizes: per square metre without a depth, per cubic metre with one.
     const Fixed4 zero;
@@ -193,7 +194,7 @@ void ROW_CALC(QdState &g)
     w.IRO_NAME = work(trim(cell(C_IRO)), 20);
     w.RITU_KBN = work(trim(cell(C_RITU_KBN)), 6);
     w.KAKERITU = work(trim(cell(C_KAKERITU)), 6);
-    const Fixed4 rate = fieldValue(trim(cell(C_KAKERITU)), 6);
+    const Fixed4 rate = keptCellValue(C_KAKERITU, cell(C_KAKERITU));
 
     // 7. List price, rewritten with separators.
     setCell(C_TEIKA, withoutMoneyMarks(cell(C_TEIKA)));
@@ -201,7 +202,7 @@ void ROW_CALC(QdState &g)
     {
         const std::string t = trim(cell(C_TEIKA));
         w.TEIKA = fieldWork(t, 7);
-        teika = fieldValue(t, 7);
+        teika = keptCellValue(C_TEIKA, t);
         if (teika != zero)
             setCell(C_TEIKA, format(teika, "###,###,###"));
         else
@@ -209,14 +210,14 @@ void ROW_CALC(QdState &g)
     }
 
     // A price and its amount: from the rate when there is one, else the typed price, rounded up
-    // to the calculation unit. A price the rate cannot produce keeps what the cell shows. No
-    // figure is cut to its field: one that the field cannot hold stands whole in its cell, and
-    // the cell is marked below.
+    // to the calculation unit. A price the rate cannot produce keeps what the cell shows, as its
+    // document keeps it (whole yen). No figure is cut to its field: one that the field cannot hold
+    // stands whole in its cell, and the cell is marked below.
     auto priceAndAmount = [&](std::string &price, const std::string &rateText, Fixed4 rateValue, int priceCol,
                               std::string &amount, int amountCol) {
         const std::string typed = trim(withoutMoneyMarks(cell(priceCol)));
         const std::int64_t computed = isBlank(rateText)
-                                          ? unitRounded(fieldValue(typed, 7), g.CALC_UNIT, g.CALC_ADJ)
+                                          ? unitRounded(num(typed), g.CALC_UNIT, g.CALC_ADJ)
                                           : ratedPrice(rateValue, teika, g.CALC_UNIT, g.CALC_ADJ);
         Fixed4 priceValue;
         if (computed != 0) {
@@ -224,8 +225,10 @@ void ROW_CALC(QdState &g)
             priceValue = yen(computed);
             setCell(priceCol, format(computed, "###,###,###"));
         } else {
-            price = fieldWork(typed, 7);
-            priceValue = fieldValue(typed, 7);
+            keepCellAsStored(grid, r, priceCol);
+            const std::string kept = trim(withoutMoneyMarks(cell(priceCol)));
+            price = fieldWork(kept, 7);
+            priceValue = keptCellValue(priceCol, kept);
         }
         const std::int64_t a = roundedProduct(qty, priceValue);
         amount = fieldWork(format(a, "########"), 8);
@@ -238,7 +241,7 @@ void ROW_CALC(QdState &g)
 
     // 10, 11, 12. Cost and cost amount: from the cost rate when there is one, else the typed cost.
     w.GENKA_RITU = work(trim(cell(C_GENKA_RITU)), 6);
-    const Fixed4 costRate = fieldValue(trim(cell(C_GENKA_RITU)), 6);
+    const Fixed4 costRate = keptCellValue(C_GENKA_RITU, cell(C_GENKA_RITU));
     const std::int64_t genkaKingaku =
         priceAndAmount(w.GENKA, w.GENKA_RITU, costRate, C_GENKA, w.GENKA_KINGAKU, C_GENKA_KINGAKU);
 

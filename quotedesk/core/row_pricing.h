@@ -16,7 +16,10 @@ namespace qd::core {
 // the line work fields hold the row's values afterwards. The tax columns are not touched.
 // A figure is never cut to its field: a value the row's document field cannot hold (a list
 // price of 10,000,000 yen, an amount of 100,000,000) stands whole in its cell, is priced on
-// whole, and its cell is marked (markBeyondField). Ends with the current cell at (ROW_NO, COL_NO).
+// whole, and its cell is marked (markBeyondField). A figure its field holds with fewer decimals
+// than the cell shows (数量 123.45, pasted) is first shown as kept (keepCellAsStored), so that
+// the row is priced from what the cell shows and a save stores. Ends with the current cell at
+// (ROW_NO, COL_NO).
 void ROW_CALC(QdState &g);
 
 // The colour of a cell whose value its document field cannot hold.
@@ -35,10 +38,11 @@ std::int64_t ratedPrice(Fixed4 rate, Fixed4 price, std::int16_t unit, std::int16
 // A typed price rounded up the same way: Fix((price + adj) / unit) x unit.
 std::int64_t unitRounded(Fixed4 price, std::int16_t unit, std::int16_t adj);
 
-// The quantity the pricing takes from a 数量 cell: separators and yen marks dropped, blanks
-// trimmed, cut to the five characters of the quantity work field and read as a number ("1,000"
-// is a thousand, "1.5" one and a half); 0 for a cell that holds no number. Printing shows the
-// same quantity the amount was priced from.
+// The quantity the pricing takes from a 数量 cell: what the document keeps of it (separators and
+// yen marks dropped, "1,000" a thousand, "1.5" one and a half; a quantity with more characters
+// than its field, which the pricing shows as kept before it prices it, as kept), or a quantity
+// beyond its field whole; 0 for a cell that holds no number. Printing shows the same quantity the
+// amount was priced from.
 Fixed4 pricedQuantity(std::string_view cell);
 
 // The text without thousands separators and yen marks ("\" and "¥", the one byte 0x5C of the

@@ -5,7 +5,6 @@
 #include "platform/text/numbers.h"
 #include "quotedesk/core/documents.h"
 #include "quotedesk/core/row_pricing.h"
-#include "quotedesk/sheet/sheet_header.h"
 
 #include <QString>
 
@@ -99,17 +98,7 @@ std::string editorWriteBack(int col, std::string_view editorText)
     return qd::text::trim(editorText);
 }
 
-bool editorValueFits(int col, std::string_view cellText) { return qd::core::cellFitsItsField(col, cellText); }
-
-std::string editorRefusal(int col)
-{
-    const std::string wanted = "数値を入力して下さい！";
-    const std::optional<qd::core::FieldRange> range = qd::core::cellFieldRange(col);
-    if (!range || col >= qd::sheet::SHEET_COLUMN_COUNT)
-        return wanted;
-    const char *caption = qd::sheet::columnCaptions()[static_cast<std::size_t>(col)];
-    return qd::text::twoLines(wanted, qd::core::fieldRangeText(caption, *range));
-}
+bool editorValueFits(int col, std::string_view cellText) { return qd::core::typedValueHeld(col, cellText); }
 
 std::string toFullWidth(std::string_view utf8)
 {

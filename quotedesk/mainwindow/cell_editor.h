@@ -33,13 +33,11 @@ std::string editorLoadText(int col, std::string_view cellText);
 std::string editorWriteBack(int col, std::string_view editorText);
 
 // Whether the cell text the editor would write into column `col` (editorWriteBack) is a value
-// that the column's document field can hold. A typed value it cannot hold (a list price of
-// 99,999,999,999 yen, a quantity of 100000) is refused: the field would store another number.
+// that the column's document field holds as the cell will show it (typedValueHeld). A typed value
+// it cannot hold (a list price of 99,999,999,999 yen, a quantity of 100000, a quantity of 123.45
+// that the field would keep as 123.4) is refused: the cell would show another number than the
+// one priced and stored.
 bool editorValueFits(int col, std::string_view cellText);
-// What the editor says when it refuses a value of column `col` (editorValueFits): that a number
-// is wanted, and what the column's field takes, by the column's caption ("数量は -9,999.99～
-// 99,999.99 の範囲で入力して下さい！").
-std::string editorRefusal(int col);
 
 // Half-width characters turned into their full-width forms: ASCII letters, digits, signs and
 // the blank (a blank becomes the ideographic space, the yen mark "\" becomes "￥"), and

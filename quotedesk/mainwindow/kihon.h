@@ -117,9 +117,13 @@ public:
     void Text1_KeyDown(int keyCode);
     void Text1_LostFocus();
     void openCellEditor(bool withFocus);
+    // After Enter (the editor is hidden, the focus back on the sheet) or Escape (it stays open).
+    void leaveCellEditor(bool staysOpen);
     void Frame1_DblClick();
     void Label10_DblClick();
     bool cellEditorFocused = false; // Text1 has had its GotFocus and not yet its LostFocus
+    // The text the cell editor was loaded with: left unchanged, it writes nothing back.
+    QString cellEditorLoaded;
 
     // ---- menu commands (kihon_commands.cpp) ----
     // Size-print modes, calculation unit, column display sets.

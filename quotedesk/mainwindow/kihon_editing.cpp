@@ -31,6 +31,7 @@
 #include "quotedesk/mainwindow/quotedesk_app.h"
 #include "quotedesk/sheet/block_commands.h"
 #include "quotedesk/sheet/selection.h"
+#include "quotedesk/sheet/sheet_header.h"
 
 namespace qd::forms {
 
@@ -296,10 +297,11 @@ void KIHON::openCellEditor(bool withFocus)
     if (!withFocus)
         return;
     Text1->setFocus(Qt::OtherFocusReason);
-    // A window without the input focus (in the background, or offscreen) hands out no focus
-    // events; the editor then loads itself as if it had got the focus.
-    if (!cellEditorFocused)
-        Text1_GotFocus();
+    // The editor loads the cell's value as when it gets the focus, also when it has it already
+    // (opened again on a cell while it stood open) or gets no focus event (a window in the
+    // background, or offscreen): it never holds the cell's text with its separators, which a
+    // write back would read as another number.
+    Text1_GotFocus();
     // The input method places its candidate window at the editor's cursor, where it now is.
     QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
 }
@@ -311,6 +313,7 @@ void KIHON::Text1_GotFocus()
     const std::string text = editorLoadText(grid.col(), grid.text());
     Text1->setText(QString::fromStdString(text));
     Text1->setSelection(0, static_cast<int>(Text1->text().size()));
+    cellEditorLoaded = Text1->text();
 }
 
 void KIHON::Text1_KeyDown(int keyCode)
@@ -321,21 +324,33 @@ void KIHON::Text1_KeyDown(int keyCode)
     if (keyCode != KEY_ENTER && keyCode != KEY_ESCAPE)
         return;
     try {
+        // Opened on a value and left with nothing typed, the editor changes nothing and says
+        // nothing: a figure beyond its field, opened to read it whole, stays as it is.
+        if (Text1->text() == cellEditorLoaded) {
+            leaveCellEditor(keyCode == KEY_ESCAPE);
+            return;
+        }
         const std::string value = editorWriteBack(grid.col(), Text1->text().toStdString());
         if (!editorValueFits(grid.col(), value)) {
             // A number its field cannot hold is refused, with what the field takes: the cell
             // keeps its value and the editor stays open for the typing to be put right.
             beep();
-            msgBox(editorRefusal(grid.col()));
+            msgBox(qd::sheet::numberRefusal(grid.col()));
             Text1->setFocus(Qt::OtherFocusReason);
             Text1->selectAll();
             return;
         }
         grid.setText(value);
+        cellEditorLoaded = Text1->text();
     } catch (const std::exception &) {
         // The cell keeps what it held.
     }
-    if (keyCode == KEY_ESCAPE)
+    leaveCellEditor(keyCode == KEY_ESCAPE);
+}
+
+void KIHON::leaveCellEditor(bool staysOpen)
+{
+    if (staysOpen)
         return;
     Text1->hide();
     currentGridView().setFocus();

@@ -8,7 +8,9 @@
 #include "platform/text/message_text.h"
 #include "quotedesk/core/row_pricing.h"
 #include "quotedesk/core/sheet_setup.h"
+#include "quotedesk/core/documents.h"
 #include "quotedesk/core/tax_totals.h"
+#include "quotedesk/sheet/sheet_header.h"
 
 namespace qd::sheet {
 
@@ -226,6 +228,20 @@ void valueFill(QdState &g, EditCommandUi &ui)
         return;
     }
     FlexGrid &sheet = g.curGrid();
+    const std::string value = trim(g.EDIT_VALUE);
+    // The value goes into each cell as the cell editor takes a typed value: a number that a
+    // number column of the selection cannot hold as it is typed is refused, with what that column
+    // takes, and no cell is written.
+    if (sheet.row() + g.SEL_ROW_SPAN >= 1) { // (the caption row keeps its captions)
+        for (int col = std::max(sheet.col(), 0); col <= sheet.col() + g.SEL_COL_SPAN && col < sheet.cols(); ++col) {
+            if (!qd::core::typedValueHeld(col, value)) {
+                core.beep();
+                g.MSG_ANS = core.msgBox(numberRefusal(col), qd::core::Buttons::Ok);
+                ui.focusSheet();
+                return;
+            }
+        }
+    }
     {
         RedrawOff off({&sheet});
         SEL_RANGE_SAVE(g);
@@ -234,7 +250,6 @@ void valueFill(QdState &g, EditCommandUi &ui)
         g.ROW_NO = sheet.row();
         const int firstRow = static_cast<int>(g.ROW_NO), firstCol = static_cast<int>(g.COL_NO);
         const int rowSpan = g.SEL_ROW_SPAN, colSpan = g.SEL_COL_SPAN;
-        const std::string value = trim(g.EDIT_VALUE);
         for (int r = 0; r <= rowSpan; ++r) {
             const int to = firstRow + r;
             if (to >= sheet.rows())

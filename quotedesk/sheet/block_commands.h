@@ -50,7 +50,9 @@ void blockCopy(QdState &g, EditCommandUi &ui);
 void blockPaste(QdState &g, EditCommandUi &ui);
 
 // "値": writes Trim(EDIT_VALUE) into every cell of the selection and reprices its rows. A
-// selection made from the bottom up is refused with a message.
+// selection made from the bottom up is refused with a message, and so is a value that a number
+// column of the selection cannot hold as typed (typedValueHeld), as the cell editor refuses it;
+// then nothing is written.
 void valueFill(QdState &g, EditCommandUi &ui);
 
 } // namespace qd::sheet

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/text/message_text.h"
+#include "quotedesk/core/documents.h"
+
 namespace qd::sheet {
 
 using qd::core::QdState;
@@ -15,6 +18,15 @@ const std::array<const char *, SHEET_COLUMN_COUNT> &columnCaptions()
         "定価",   "単価",   "金額",     "備考",     "原価率",  "原価",    "原価金額",
         "粗利額", "発注品番", "品番",   "消費税率", "消費税額(端数処理後)"};
     return captions;
+}
+
+std::string numberRefusal(int col)
+{
+    const std::string wanted = "数値を入力して下さい！";
+    const std::optional<qd::core::FieldRange> range = qd::core::cellFieldRange(col);
+    if (!range || col < 0 || col >= SHEET_COLUMN_COUNT)
+        return wanted;
+    return qd::text::twoLines(wanted, qd::core::fieldRangeText(columnCaptions()[static_cast<std::size_t>(col)], *range));
 }
 
 void GRID_HEADER_SET(QdState &g)

@@ -1028,11 +1028,12 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
             std::int64_t steps;
             bool held;
         } cases[] = {{high, true}, {high + 1, false}, {low, true}, {low - 1, false}};
-        for (const auto &c : cases)
+        for (const auto &c : cases) {
             EXPECT_EQ(cellFitsItsField(col, typed(c.steps)), c.held) << typed(c.steps);
+            EXPECT_EQ(typedValueHeld(col, typed(c.steps)), c.held) << typed(c.steps);
+        }
         EXPECT_LT(low, 0);
-        // Each end saved and loaded again is the same number, every digit of its whole part kept
-        // (数量 keeps five characters, so its decimals may go, as they always did).
+        // Each end saved and loaded again is the same number.
         for (const std::int64_t steps : {high, low}) {
             QdState g;
             g.TAX_RATE = Fixed4::fromInt(10);
@@ -1045,10 +1046,7 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
             lineRecToRow(g, grid, 1);
             const Fixed4 back = qd::text::valFixed(withoutMoneyMarks(grid.cell(1, col)));
             const Fixed4 wanted = Fixed4::fromRaw(steps * unit);
-            EXPECT_EQ(back.raw() / Fixed4::Scale, wanted.raw() / Fixed4::Scale) << typed(steps) << " came back as " << grid.cell(1, col);
-            if (col != 9) {
-                EXPECT_EQ(back, wanted) << typed(steps) << " came back as " << grid.cell(1, col);
-            }
+            EXPECT_EQ(back, wanted) << typed(steps) << " came back as " << grid.cell(1, col);
         }
     }
     EXPECT_EQ(numberColumns, (std::vector<int>{4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 17, 18, 19, 20, 23, 24}));
@@ -1057,9 +1055,10 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
         int col;
         const char *caption, *said;
     } said[] = {
-        {9, "数量", "数量は -9,999.99～99,999.99 の範囲で入力して下さい！"},
+        // 数量 keeps five characters of what is typed, the point and the sign counted.
+        {9, "数量", "数量は -9,999～99,999 の範囲で、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！"},
         {4, "Wﾐﾘ", "Wﾐﾘは -99,999.9～999,999.9 の範囲で入力して下さい！"},
-        {11, "率区分", "率区分は -9～99 の範囲で入力して下さい！"},
+        {11, "率区分", "率区分は -9～99 の範囲の整数で入力して下さい！"},
         {12, "掛率", "掛率は -999.99～9,999.99 の範囲で入力して下さい！"},
         {13, "定価", "定価は -999,999～9,999,999 の範囲で入力して下さい！"},
         {15, "金額", "金額は -9,999,999～99,999,999 の範囲で入力して下さい！"},
@@ -1069,6 +1068,45 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
     };
     for (const auto &c : said)
         EXPECT_EQ(fieldRangeText(c.caption, *cellFieldRange(c.col)), c.said);
+}
+
+// A cell is held as shown exactly when a save and a load give back the number it shows, for every
+// number column and figures of every size and number of decimals, signed, with separators; the
+// value it counts for is the one read back.
+TEST(Documents, ACellIsHeldAsShownWhenASaveAndALoadGiveItsNumberBack)
+{
+    using qd::text::Fixed4;
+    std::vector<std::string> figures;
+    for (const char *whole : {"", "0", "5", "12", "123", "1234", "12345", "123456", "1234567", "12345678", "999999999"})
+        for (const char *decimals : {"", ".", ".0", ".5", ".05", ".25", ".50", ".125", ".999", ".0001"})
+            for (const char *sign : {"", "-"})
+                if (*whole || *decimals)
+                    figures.push_back(std::string(sign) + whole + decimals);
+    figures.insert(figures.end(), {"1,234", "\\4,800", "12,345.5", " 12 ", "1 800", "1e3", "12abc", "abc", ""});
+    QdState g; // no common tax rate: a rate of 0 reads back as 0
+    auto &grid = g.curGrid();
+    grid.setRows(2);
+    grid.setCols(25);
+    int checked = 0;
+    for (int col = 1; col <= 24; ++col) {
+        if (!cellFieldRange(col))
+            continue;
+        SCOPED_TRACE("column " + std::to_string(col));
+        for (const std::string &text : figures) {
+            grid.setCell(1, col, text);
+            rowToLineRec(g, grid, 1);
+            grid.setCell(1, col, "");
+            lineRecToRow(g, grid, 1);
+            const Fixed4 back = qd::text::valFixed(withoutMoneyMarks(grid.cell(1, col)));
+            const Fixed4 shown = qd::text::valFixedSkippingBlanks(withoutMoneyMarks(text));
+            EXPECT_EQ(cellHeldAsShown(col, text), back == shown) << "\"" << text << "\" read back as " << grid.cell(1, col);
+            if (cellFitsItsField(col, text)) {
+                EXPECT_EQ(keptCellValue(col, text), back) << "\"" << text << "\"";
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 3000);
 }
 
 // A new document has no header record when it is first opened; once saved, its header rate is

@@ -7,6 +7,7 @@
 
 #include "platform/text/cp932.h"
 #include "quotedesk/core/qd_state.h"
+#include "quotedesk/core/documents.h"
 #include "quotedesk/core/row_pricing.h"
 #include "tests/core/pricing_fakes.h"
 
@@ -212,6 +213,67 @@ TEST_F(RowCalcTest, FiguresBeyondTheirFieldsStayWholeAndAreMarked)
     price(2, {}, 1);
     EXPECT_EQ(g.curGrid().backColor(2, TEIKA), qd::grid::DefaultColor);
     EXPECT_EQ(g.curGrid().backColor(2, TANKA), qd::grid::DefaultColor);
+}
+
+// A figure that reaches a cell with more decimals than its field keeps (pasted, filled in) is shown
+// as its document keeps it before the row is priced from it, so that the cell, the pricing and a
+// save followed by a load agree. A figure beyond its field stays whole; text stays text.
+TEST_F(RowCalcTest, FiguresAreShownAsTheirDocumentKeepsThemAndPricedSo)
+{
+    const std::vector<Case> cases = {
+        {"quantity 123.45", 1, {{SURYO, "123.45"}, {TANKA, "4,800"}}, {{SURYO, "123.40"}, {KINGAKU, "592,320"}}},
+        {"quantity 12.345", 1, {{SURYO, "12.345"}, {TANKA, "4,800"}}, {{SURYO, "12.35"}, {KINGAKU, "59,280"}}},
+        {"quantity 99999.5", 1, {{SURYO, "99999.5"}, {TANKA, "1"}}, {{SURYO, "99999.00"}, {KINGAKU, "99,999"}}},
+        {"quantity 12.5 as typed", 1, {{SURYO, "12.5"}, {TANKA, "4,800"}}, {{SURYO, "12.5"}, {KINGAKU, "60,000"}}},
+        {"quantity of full-width digits", 1, {{SURYO, "１２"}, {TANKA, "4,800"}}, {{SURYO, ""}, {KINGAKU, ""}}},
+        {"quantity of text", 1, {{SURYO, "一式"}, {TANKA, "4,800"}}, {{SURYO, "一式"}, {KINGAKU, ""}}},
+        {"quantity beyond its field", 1, {{SURYO, "123456.78"}, {TANKA, "1"}},
+         {{SURYO, "123456.78"}, {KINGAKU, "123,457"}}},
+        {"width 1820.55", 1, {{W, "1820.55"}, {H, "900"}, {M2, "12000"}, {KAKE, "100"}, {SURYO, "1"}},
+         {{W, "1820.6"}, {TEIKA, "19,662"}, {KINGAKU, "19,662"}}},
+        {"width with a separator", 1, {{W, "1,820"}, {H, "900"}}, {{W, "1.0"}}},
+        {"area price 12000.5", 1, {{W, "1000"}, {H, "1000"}, {M2, "12000.5"}}, {{M2, "12,001"}, {TEIKA, "12,001"}}},
+        {"rate 1234.56 of 10,000", 1, {{TEIKA, "10000"}, {KAKE, "1234.56"}, {SURYO, "1"}},
+         {{KAKE, "1234.56"}, {TANKA, "123,456"}}},
+        {"rate with a separator", 1, {{TEIKA, "10000"}, {KAKE, "1,234.5"}, {SURYO, "1"}}, {{TANKA, "123,450"}}},
+        {"rate 65.125", 1, {{TEIKA, "10000"}, {KAKE, "65.125"}, {GRITU, "40.125"}, {SURYO, "1"}},
+         {{KAKE, "65.13"}, {TANKA, "6,513"}, {GRITU, "40.13"}, {GENKA, "4,013"}}},
+        {"list price 1234.5", 1, {{TEIKA, "1234.5"}, {KAKE, "100"}, {SURYO, "1"}}, {{TEIKA, "1,235"}, {TANKA, "1,235"}}},
+        {"a price the rate cannot give, 0.5", 1, {{KAKE, "55"}, {TANKA, "0.5"}, {SURYO, "4"}},
+         {{TANKA, "1"}, {KINGAKU, "4"}}},
+        {"rate class 1.5", 1, {{11, "1.5"}}, {{11, "1"}}},
+        {"tax rate 8.125", 1, {{ZEIRITU, "8.125"}}, {{ZEIRITU, "8.13"}}},
+        {"tax rate 0 is the common rate", 1, {{ZEIRITU, "0"}}, {{ZEIRITU, "0"}}},
+        {"tax amount 12.5", 1, {{ZEIGAKU, "12.5"}}, {{ZEIGAKU, "13"}}},
+    };
+    g.TAX_RATE = text::Fixed4::fromInt(10);
+    ASSERT_LT(static_cast<int>(cases.size()) * 2, g.curGrid().rows());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const int row = static_cast<int>(i) * 2 + 1;
+        for (int col = 1; col < 25; ++col)
+            g.curGrid().setCell(row, col, "");
+        price(row, c.in, c.unit);
+        for (const auto &[col, want] : c.want)
+            EXPECT_EQ(g.curGrid().cell(row, col), want) << "column " << col;
+        // Saved and read again into the next row, and priced there, every figure is the same.
+        rowToLineRec(g, g.curGrid(), row);
+        for (int col = 1; col < 25; ++col)
+            g.curGrid().setCell(row + 1, col, "");
+        lineRecToRow(g, g.curGrid(), row + 1);
+        price(row + 1, {}, c.unit);
+        const std::string name = c.name;
+        if (name == "quantity beyond its field" || name == "quantity of text")
+            continue; // not saved as shown: a save refuses the first, the second is no number
+        for (const int col : std::vector<int>{W, H, D, M2, SURYO, 11, KAKE, TEIKA, TANKA, KINGAKU, GRITU, GENKA,
+                                              GKINGAKU, ARARI, ZEIGAKU}) {
+            EXPECT_EQ(text::valFixed(withoutMoneyMarks(g.curGrid().cell(row + 1, col))),
+                      text::valFixed(withoutMoneyMarks(g.curGrid().cell(row, col))))
+                << "column " << col << ": " << g.curGrid().cell(row, col) << " read again as "
+                << g.curGrid().cell(row + 1, col);
+        }
+    }
 }
 
 TEST(RatedPrice, IsExactAndRoundsUpToTheUnit)

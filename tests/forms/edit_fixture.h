@@ -7,6 +7,9 @@
 #include <string>
 #include <utility>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include "quotedesk/sheet/hensyu_menu.h"
 #include "tests/forms/forms_fixture.h"
 
@@ -40,6 +43,25 @@ protected:
     {
         sheet().select(row, col, row, col);
         sheet().raiseClick();
+    }
+    // Enter on cell (row, col) of the sheet, the text typed into the cell editor (over the loaded
+    // text, which is selected), then `key`. Text beyond ASCII comes as an input method gives it.
+    void typeIn(qd::forms::KIHON &k, int row, int col, const QString &text, Qt::Key key = Qt::Key_Return)
+    {
+        sheet().setRow(row);
+        sheet().setCol(col);
+        int enter = 13;
+        sheet().raiseKeyDown(enter, 0);
+        ASSERT_TRUE(k.Text1->isVisible());
+        ASSERT_EQ(k.Text1->selectedText(), k.Text1->text()) << "the loaded text is selected";
+        bool ascii = true;
+        for (QChar ch : text)
+            ascii = ascii && ch.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(k.Text1, text);
+        else
+            k.Text1->insert(text);
+        QTest::keyClick(k.Text1, key);
     }
     void fill(int row, std::initializer_list<std::pair<int, const char *>> cells)
     {

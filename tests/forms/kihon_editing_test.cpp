@@ -7,6 +7,7 @@
 
 #include "platform/qt/forms.h"
 #include "quotedesk/core/documents.h"
+#include "quotedesk/core/row_pricing.h"
 #include "tests/forms/edit_fixture.h"
 
 using qd::forms::KIHON;
@@ -19,38 +20,17 @@ namespace {
 constexpr int C_HINMEI = 2, C_W = 4, C_SURYO = 9, C_KAKERITU = 12, C_TEIKA = 13, C_TANKA = 14, C_KINGAKU = 15,
               C_BIKO = 16, C_GENKA_RITU = 17, C_GENKA = 18, C_GENKA_KINGAKU = 19, C_ARARI = 20;
 
-class KihonEditing : public EditFixture {
-protected:
-    // Enter on the sheet, typing into the editor (which replaces the cell's text), then `key`.
-    void type(KIHON &k, int row, int col, const QString &text, Qt::Key key = Qt::Key_Return)
-    {
-        sheet().setRow(row);
-        sheet().setCol(col);
-        int enter = 13;
-        sheet().raiseKeyDown(enter, 0);
-        ASSERT_TRUE(k.Text1->isVisible());
-        ASSERT_EQ(k.Text1->selectedText(), k.Text1->text()) << "the loaded text is selected";
-        // Keys are typed one by one; text beyond ASCII comes as an input method gives it.
-        bool ascii = true;
-        for (QChar ch : text)
-            ascii = ascii && ch.unicode() < 0x80;
-        if (ascii)
-            QTest::keyClicks(k.Text1, text);
-        else
-            k.Text1->insert(text);
-        QTest::keyClick(k.Text1, key);
-    }
-};
+class KihonEditing : public EditFixture {};
 
 TEST_F(KihonEditing, TypedPricesRepriceTheRowAndTheTotals)
 {
     KIHON &k = openNew();
     g().CALC_UNIT = 10;
     g().CALC_ADJ = 9;
-    type(k, 1, C_TEIKA, QStringLiteral("12345"));
-    type(k, 1, C_KAKERITU, QStringLiteral("55"));
-    type(k, 1, C_SURYO, QStringLiteral("3"));
-    type(k, 1, C_GENKA_RITU, QStringLiteral("40"));
+    typeIn(k, 1, C_TEIKA, QStringLiteral("12345"));
+    typeIn(k, 1, C_KAKERITU, QStringLiteral("55"));
+    typeIn(k, 1, C_SURYO, QStringLiteral("3"));
+    typeIn(k, 1, C_GENKA_RITU, QStringLiteral("40"));
 
     EXPECT_FALSE(k.Text1->isVisible()) << "Enter hides the editor";
     EXPECT_EQ(cell(1, C_TEIKA), "12,345");
@@ -71,17 +51,17 @@ TEST_F(KihonEditing, TypedPricesRepriceTheRowAndTheTotals)
 TEST_F(KihonEditing, NumbersAreReadAsTheyStartAndTextsAreTrimmed)
 {
     KIHON &k = openNew();
-    type(k, 2, C_TANKA, QStringLiteral("1,234"));
+    typeIn(k, 2, C_TANKA, QStringLiteral("1,234"));
     EXPECT_EQ(cell(2, C_TANKA), "1");
-    type(k, 2, C_TEIKA, QStringLiteral("abc"));
+    typeIn(k, 2, C_TEIKA, QStringLiteral("abc"));
     EXPECT_EQ(cell(2, C_TEIKA), "");
-    type(k, 2, C_W, QStringLiteral("1820"));
+    typeIn(k, 2, C_W, QStringLiteral("1820"));
     EXPECT_EQ(cell(2, C_W), "1820.0");
-    type(k, 2, C_SURYO, QStringLiteral("  12.5 "));
+    typeIn(k, 2, C_SURYO, QStringLiteral("  12.5 "));
     EXPECT_EQ(cell(2, C_SURYO), "12.5");
-    type(k, 2, C_HINMEI, QStringLiteral("  網戸  "));
+    typeIn(k, 2, C_HINMEI, QStringLiteral("  網戸  "));
     EXPECT_EQ(cell(2, C_HINMEI), "網戸");
-    type(k, 2, C_BIKO, QString::fromUtf8("ｶﾞﾗｽ 2mm"));
+    typeIn(k, 2, C_BIKO, QString::fromUtf8("ｶﾞﾗｽ 2mm"));
     EXPECT_EQ(cell(2, C_BIKO), "ガラス　２ｍｍ");
 
     // A cell showing 12,345 is loaded as 12345 and written back as 12,345.
@@ -98,8 +78,8 @@ TEST_F(KihonEditing, NumbersAreReadAsTheyStartAndTextsAreTrimmed)
 TEST_F(KihonEditing, AValueItsFieldCannotHoldIsRefusedAndTheOldOneKept)
 {
     KIHON &k = openNew();
-    type(k, 1, C_TEIKA, QStringLiteral("9999999"));
-    type(k, 1, C_SURYO, QStringLiteral("99999"));
+    typeIn(k, 1, C_TEIKA, QStringLiteral("9999999"));
+    typeIn(k, 1, C_SURYO, QStringLiteral("99999"));
     ASSERT_EQ(cell(1, C_TEIKA), "9,999,999");
 
     // One more than each field holds: the list price would be stored as 9,999,999, the
@@ -108,7 +88,7 @@ TEST_F(KihonEditing, AValueItsFieldCannotHoldIsRefusedAndTheOldOneKept)
         int col;
         const char *typed, *takes;
     } cases[] = {{C_TEIKA, "99999999999", "定価は -999,999～9,999,999 の範囲で入力して下さい！"},
-                 {C_SURYO, "100000", "数量は -9,999.99～99,999.99 の範囲で入力して下さい！"},
+                 {C_SURYO, "100000", "数量は -9,999～99,999 の範囲で、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！"},
                  {C_KAKERITU, "10000", "掛率は -999.99～9,999.99 の範囲で入力して下さい！"},
                  {C_W, "1000000", "Wﾐﾘは -99,999.9～999,999.9 の範囲で入力して下さい！"}};
     for (const auto &[col, typed, takes] : cases) {
@@ -116,7 +96,7 @@ TEST_F(KihonEditing, AValueItsFieldCannotHoldIsRefusedAndTheOldOneKept)
         seam.answerMessage(qd::qt::Answer::Ok, [takes](const qd::qt::MessageRequest &m) {
             EXPECT_EQ(m.text.toStdString(), std::string("数値を入力して下さい！\n\r\n\r") + takes);
         });
-        type(k, 1, col, QString::fromLatin1(typed));
+        typeIn(k, 1, col, QString::fromLatin1(typed));
         EXPECT_EQ(cell(1, col), before) << typed;
         ASSERT_TRUE(k.Text1->isVisible()) << "the editor stays for the typing to be put right";
         k.Text1->setText(QStringLiteral("12"));
@@ -133,7 +113,7 @@ TEST_F(KihonEditing, EscapeWritesAndKeepsTheEditorALeaveRepricesAndTypingAloneCh
     KIHON &k = openNew();
     sheet().setCell(1, C_TEIKA, "10,000");
     sheet().setCell(1, C_SURYO, "2");
-    type(k, 1, C_KAKERITU, QStringLiteral("65"), Qt::Key_Escape);
+    typeIn(k, 1, C_KAKERITU, QStringLiteral("65"), Qt::Key_Escape);
     EXPECT_EQ(cell(1, C_KAKERITU), "65.00");
     EXPECT_TRUE(k.Text1->isVisible()) << "Escape leaves the editor open";
     EXPECT_EQ(cell(1, C_TANKA), "") << "nothing is repriced while the editor holds the focus";
@@ -157,11 +137,40 @@ TEST_F(KihonEditing, EscapeWritesAndKeepsTheEditorALeaveRepricesAndTypingAloneCh
     EXPECT_EQ(cell(1, C_KINGAKU), "13,000");
 }
 
+// A figure beyond its field, opened in the editor to read it whole: leaving with Escape or Enter
+// and nothing typed says nothing and changes nothing; typed again, it is refused as any typing.
+TEST_F(KihonEditing, LeavingTheEditorWithNothingTypedChangesAndSaysNothing)
+{
+    KIHON &k = openNew();
+    typeIn(k, 1, C_TANKA, QStringLiteral("3030303"));
+    typeIn(k, 1, C_SURYO, QStringLiteral("34"));
+    ASSERT_EQ(cell(1, C_KINGAKU), "103,030,302");
+    ASSERT_EQ(sheet().backColor(1, C_KINGAKU), qd::core::BEYOND_FIELD_COLOR);
+
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        sheet().setRow(1);
+        sheet().setCol(C_KINGAKU);
+        sheet().raiseClick();
+        sheet().raiseDblClick();
+        ASSERT_TRUE(k.Text1->isVisible());
+        EXPECT_EQ(k.Text1->text().toStdString(), "103030302");
+        QTest::keyClick(k.Text1, key); // an unexpected message fails the test
+        EXPECT_EQ(k.Text1->isVisible(), key == Qt::Key_Escape);
+        EXPECT_EQ(cell(1, C_KINGAKU), "103,030,302");
+    }
+    seam.answerMessage(qd::qt::Answer::Ok, [](const qd::qt::MessageRequest &m) {
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("数値を入力して下さい！"))) << m.text.toStdString();
+    });
+    typeIn(k, 1, C_KINGAKU, QStringLiteral("103030303"));
+    EXPECT_TRUE(k.Text1->isVisible()) << "typed, the figure is refused";
+    EXPECT_EQ(cell(1, C_KINGAKU), "103,030,302");
+}
+
 TEST_F(KihonEditing, DeleteBlanksTheCellAndRepricesTheRow)
 {
     KIHON &k = openNew();
     sheet().setCell(4, C_TANKA, "500");
-    type(k, 4, C_SURYO, QStringLiteral("3"));
+    typeIn(k, 4, C_SURYO, QStringLiteral("3"));
     EXPECT_EQ(cell(4, C_KINGAKU), "1,500");
     sheet().setRow(4);
     sheet().setCol(C_SURYO);

@@ -1,0 +1,231 @@
+// What a number cell of the sheet shows is what the row is priced from, what a save stores and
+// what a load gives back: typed into the cell editor, filled in with the edit tool's value, pasted
+// as a block; a figure its field cannot hold as typed is refused where it is typed, and shown as
+// its document keeps it where it comes from elsewhere.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+
+#include "platform/text/numbers.h"
+#include "quotedesk/core/row_pricing.h"
+#include "records/layouts.h"
+#include "records/record.h"
+#include "tests/forms/edit_fixture.h"
+
+using qd::forms::KIHON;
+
+namespace qd::testing {
+namespace {
+
+namespace L = qd::records::DocLine;
+using Cells = std::map<int, std::string>;
+
+// The line field of each number column of the sheet.
+const std::map<int, int> FIELD_OF = {
+    {col::W, L::W_MIRI},        {col::H, L::H_MIRI},           {col::D, L::D_MIRI},
+    {col::M2_TANKA, L::M2_TANKA}, {col::SURYO, L::SURYO},      {col::RITU_KBN, L::RITU_KBN},
+    {col::KAKERITU, L::KAKERITU}, {col::TEIKA, L::TEIKA},      {col::TANKA, L::TANKA},
+    {col::KINGAKU, L::KINGAKU}, {col::GENKA_RITU, L::GENKA_RITU}, {col::GENKA, L::GENKA},
+    {col::GENKA_KINGAKU, L::GENKA_KINGAKU}, {col::ARARI, L::ARARI}, {col::ZEI_RITU, L::ZEI_RITU},
+    {col::ZEI_GAKU, L::ZEI_GAKU}};
+
+const std::string QUANTITY_TAKES =
+    "数値を入力して下さい！\n\r\n\r数量は -9,999～99,999 の範囲で、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！";
+
+// The number a cell shows, as its reader takes it.
+qd::text::Fixed4 shown(const std::string &cell) { return qd::text::valFixed(qd::core::withoutMoneyMarks(cell)); }
+
+class KeptFigures : public EditFixture {
+protected:
+    void expectRefusal(const std::string &text)
+    {
+        seam.answerMessage(qd::qt::Answer::Ok,
+                           [text](const qd::qt::MessageRequest &m) { EXPECT_EQ(m.text.toStdString(), text); });
+    }
+    // The figures of row `row` of the current sheet, by column.
+    std::map<int, qd::text::Fixed4> figures(int row)
+    {
+        std::map<int, qd::text::Fixed4> out;
+        for (const auto &[c, field] : FIELD_OF)
+            out[c] = shown(cell(row, c));
+        return out;
+    }
+    // Saves the current document under `name` through 保存 and its dialog, opens it again and
+    // prices every row again: each figure of `rows` is the one the sheet showed before. Returns
+    // the line records of `rows` as the save wrote them.
+    std::vector<qd::records::Record> expectReadAgainAsShown(KIHON &k, const std::string &name,
+                                                            const std::vector<int> &rows)
+    {
+        std::vector<std::map<int, qd::text::Fixed4>> before;
+        for (int row : rows)
+            before.push_back(figures(row));
+        seam.answerSave(docPath(name + ".TXT"));
+        k.FILE_WRITE_Click();
+        const std::string lines = readBytes(inst.data() / "TXT" / (name + ".TXT"));
+        std::vector<qd::records::Record> stored;
+        for (int row : rows) {
+            qd::records::Record rec(L::layout());
+            if (lines.size() >= static_cast<std::size_t>(row) * 1024)
+                rec.setBytes(lines.substr(static_cast<std::size_t>(row - 1) * 1024, 1024));
+            stored.push_back(rec);
+        }
+        reopened(k, name);
+        k.menus().click(QStringLiteral("all_grid_calc")); // every row priced again
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(rows[i]));
+            for (const auto &[c, value] : figures(rows[i]))
+                EXPECT_EQ(value, before[i].at(c)) << "column " << c << " read again as " << cell(rows[i], c);
+        }
+        return stored;
+    }
+    // The current document let go (×, はい) and opened again through 読込み and its dialog.
+    void reopened(KIHON &k, const std::string &name)
+    {
+        seam.answerMessage(qd::qt::Answer::Yes);
+        k.Command4_Click();
+        seam.answerOpen(docPath(name + ".TXT"));
+        k.FILE_READ_Click();
+        ASSERT_EQ(qd::text::trim(g().CUR_DOC_NAME), name);
+    }
+};
+
+// A figure typed with more decimals than its field holds: the cell shows, prices and stores one
+// number. 数量 and 率区分 keep what is typed as it is, so a figure they would cut is refused with
+// what the field takes; the other columns round the typing to the decimals their field keeps, at
+// once. Ordinary figures price and store as they always did.
+TEST_F(KeptFigures, AFigureTypedIntoTheEditorIsShownPricedAndStoredAsOne)
+{
+    struct Case {
+        const char *name;
+        Cells row; // the row before the typing
+        int col;
+        const char *typed;
+        std::string refusal; // said when the typing is refused; then `then` is typed
+        const char *then;
+        const char *shows;  // the cell afterwards
+        const char *stored; // its line field, blanks trimmed
+        Cells priced;       // priced cells afterwards
+    };
+    const Cells sold = {{col::HINMEI, "網戸"}, {col::TANKA, "4,800"}, {col::SURYO, "2"}};
+    const std::string wholeRank = "数値を入力して下さい！\n\r\n\r率区分は -9～99 の範囲の整数で入力して下さい！";
+    const std::vector<Case> cases = {
+        {"数量 123.45", sold, col::SURYO, "123.45", QUANTITY_TAKES, "123.4", "123.4", "123.4", {{col::KINGAKU, "592,320"}}},
+        {"数量 12.345", sold, col::SURYO, "12.345", QUANTITY_TAKES, "12.35", "12.35", "12.35", {{col::KINGAKU, "59,280"}}},
+        {"数量 -999.9", sold, col::SURYO, "-999.9", QUANTITY_TAKES, "-999", "-999", "-999.", {{col::KINGAKU, "-4,795,200"}}},
+        {"数量 1234.5", sold, col::SURYO, "1234.5", QUANTITY_TAKES, "1234", "1234", "1234.", {{col::KINGAKU, "5,923,200"}}},
+        {"数量 999.9", sold, col::SURYO, "999.9", "", nullptr, "999.9", "999.9", {{col::KINGAKU, "4,799,520"}}},
+        {"数量 99.99", sold, col::SURYO, "99.99", "", nullptr, "99.99", "99.99", {{col::KINGAKU, "479,952"}}},
+        {"数量 12.5", sold, col::SURYO, "12.5", "", nullptr, "12.5", "12.50", {{col::KINGAKU, "60,000"}}},
+        {"数量 2.00", sold, col::SURYO, "2.00", "", nullptr, "2.00", "2.00", {{col::KINGAKU, "9,600"}}},
+        {"数量 1,000", sold, col::SURYO, "1,000", "", nullptr, "1,000", "1000.", {{col::KINGAKU, "4,800,000"}}},
+        {"率区分 1.5", sold, col::RITU_KBN, "1.5", wholeRank, "2", "2", "2.", {}},
+        {"Wﾐﾘ 1820.55", {{col::H, "900"}, {col::M2_TANKA, "12,000"}, {col::KAKERITU, "100.00"}, {col::SURYO, "1"}},
+         col::W, "1820.55", "", nullptr, "1820.6", "18206", {{col::TEIKA, "19,662"}, {col::KINGAKU, "19,662"}}},
+        {"平米/立米単価 12000.5", {{col::W, "1000.0"}, {col::H, "1000.0"}, {col::KAKERITU, "100.00"}, {col::SURYO, "1"}},
+         col::M2_TANKA, "12000.5", "", nullptr, "12,001", "12001", {{col::TEIKA, "12,001"}, {col::KINGAKU, "12,001"}}},
+        {"掛率 65.125", {{col::TEIKA, "10,000"}, {col::SURYO, "1"}}, col::KAKERITU, "65.125", "", nullptr, "65.13",
+         "6513.0", {{col::TANKA, "6,513"}, {col::KINGAKU, "6,513"}}},
+        {"定価 1234.5", {{col::KAKERITU, "100.00"}, {col::SURYO, "1"}}, col::TEIKA, "1234.5", "", nullptr, "1,235",
+         "1235", {{col::TANKA, "1,235"}, {col::KINGAKU, "1,235"}}},
+        {"単価 1234.5", {{col::SURYO, "2"}}, col::TANKA, "1234.5", "", nullptr, "1,235", "1235", {{col::KINGAKU, "2,470"}}},
+        {"原価率 40.125", {{col::TEIKA, "10,000"}, {col::SURYO, "1"}}, col::GENKA_RITU, "40.125", "", nullptr, "40.13",
+         "4013.0", {{col::GENKA, "4,013"}, {col::GENKA_KINGAKU, "4,013"}}},
+        {"原価 600.5", {{col::SURYO, "3"}}, col::GENKA, "600.5", "", nullptr, "601", "601", {{col::GENKA_KINGAKU, "1,803"}}},
+        {"消費税率 8.125", sold, col::ZEI_RITU, "8.125", "", nullptr, "8.13", "813", {}},
+    };
+    KIHON &k = openNew(QStringLiteral("桁見本"));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const int row = static_cast<int>(i) + 1;
+        sheet().setCell(row, col::ZEI_RITU, "10.00"); // the common rate, which a load gives a blank one
+        for (const auto &[col, text] : c.row)
+            sheet().setCell(row, col, text);
+        sheet().setRow(row);
+        g().ROW_NO = row;
+        g().COL_NO = c.col;
+        qd::core::ROW_CALC(g());
+
+        if (!c.refusal.empty())
+            expectRefusal(c.refusal);
+        typeIn(k, row, c.col, QString::fromUtf8(c.typed));
+        if (!c.refusal.empty()) {
+            ASSERT_TRUE(k.Text1->isVisible()) << "the editor stays for the typing to be put right";
+            EXPECT_EQ(k.Text1->selectedText(), QString::fromUtf8(c.typed)) << "with the typing selected";
+            QTest::keyClicks(k.Text1, QString::fromUtf8(c.then));
+            QTest::keyClick(k.Text1, Qt::Key_Return);
+        }
+        EXPECT_FALSE(k.Text1->isVisible());
+        EXPECT_EQ(trimmed(row, c.col), c.shows);
+        for (const auto &[col, text] : c.priced)
+            EXPECT_EQ(cell(row, col), text) << "column " << col;
+    }
+
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        rows.push_back(static_cast<int>(i) + 1);
+    const std::vector<qd::records::Record> stored = expectReadAgainAsShown(k, "桁見本", rows);
+    for (std::size_t i = 0; i < cases.size() && i < stored.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(qd::text::trim(stored[i].raw(FIELD_OF.at(cases[i].col))), cases[i].stored);
+    }
+}
+
+// A figure that reaches a cell another way follows the same rule: the edit tool's value is
+// refused as the cell editor refuses it, or rounded at once to what the field keeps; a pasted
+// block shows at once what its document keeps of each figure.
+TEST_F(KeptFigures, AFigureFilledInOrPastedIsShownAsItsDocumentKeepsIt)
+{
+    KIHON &k = openNew(QStringLiteral("値見本"));
+    qd::forms::HENSYU_MENU &w = tool();
+    auto fillWith = [&](int row, int c, int rowSel, const char *value) {
+        select(row, c, rowSel, c);
+        w.Text3->setFocus();
+        w.Text3->selectAll();
+        QTest::keyClicks(w.Text3, QString::fromUtf8(value));
+        QTest::keyClick(w.Text3, Qt::Key_Return);
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+    };
+    const Cells sold = {{col::HINMEI, "網戸"}, {col::TANKA, "4,800"}, {col::SURYO, "2"}, {col::ZEI_RITU, "10.00"}};
+    for (int row = 1; row <= 2; ++row)
+        for (const auto &[c, text] : sold)
+            sheet().setCell(row, c, text);
+    fill(3, {{col::H, "900.0"}, {col::M2_TANKA, "12,000"}, {col::KAKERITU, "100.00"}, {col::SURYO, "1"},
+             {col::ZEI_RITU, "10.00"}});
+    fill(4, {{col::TEIKA, "10,000"}, {col::SURYO, "1"}, {col::ZEI_RITU, "10.00"}});
+    fill(5, {{col::HINMEI, "123.45"}, {col::ZEI_RITU, "10.00"}});
+    for (int row = 1; row <= 5; ++row) {
+        sheet().setRow(row);
+        g().ROW_NO = row;
+        qd::core::ROW_CALC(g());
+    }
+
+    expectRefusal(QUANTITY_TAKES);
+    fillWith(1, col::SURYO, 2, "123.45");
+    EXPECT_EQ(cell(1, col::SURYO), "2") << "nothing is filled in";
+    EXPECT_EQ(cell(2, col::SURYO), "2");
+    EXPECT_EQ(cell(2, col::KINGAKU), "9,600");
+
+    fillWith(3, col::W, 3, "1820.55");
+    EXPECT_EQ(cell(3, col::W), "1820.6");
+    EXPECT_EQ(cell(3, col::TEIKA), "19,662");
+    fillWith(4, col::KAKERITU, 4, "65.125");
+    EXPECT_EQ(cell(4, col::KAKERITU), "65.13");
+    EXPECT_EQ(cell(4, col::KINGAKU), "6,513");
+
+    // The name "123.45" pasted into 数量: the quantity its field keeps, and its amount.
+    select(5, col::HINMEI, 5, col::HINMEI);
+    QTest::mouseClick(w.Command10, Qt::LeftButton);
+    click(2, col::SURYO);
+    QTest::mouseClick(w.Command9, Qt::LeftButton);
+    EXPECT_EQ(cell(2, col::SURYO), "123.40");
+    EXPECT_EQ(cell(2, col::KINGAKU), "592,320");
+
+    expectReadAgainAsShown(k, "値見本", {1, 2, 3, 4});
+}
+
+} // namespace
+} // namespace qd::testing
