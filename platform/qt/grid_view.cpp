@@ -31,32 +31,36 @@ QColor toColor(qd::grid::Rgb c)
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
 }
 
-// Text that reads as a number: what the general alignment puts on the right.
-bool looksNumeric(const std::string &t)
-{
-    bool digit = false;
-    for (char ch : t) {
-        if (ch >= '0' && ch <= '9')
-            digit = true;
-        else if (ch != ',' && ch != '.' && ch != '-' && ch != '+' && ch != ' ')
-            return false;
-    }
-    return digit;
-}
+// What a cell's text reads as, in one pass over it.
+struct Reading {
+    // A figure as the sheet holds it: digits (half or full width) with their separators, signs
+    // and yen marks ("¥99,999" typed into 数量 is priced as 99,999), at least one digit.
+    bool figure = false;
+    // A number as the general alignment puts it on the right: half-width digits, separators,
+    // signs and blanks only, at least one digit (a figure of plain ASCII).
+    bool numeric = false;
+};
 
-// A figure as the sheet holds it: digits (half or full width) with their separators, signs and
-// yen marks ("¥99,999" typed into 数量 is priced as 99,999), at least one digit.
-bool isFigure(const QString &t)
+Reading readText(const QString &t)
 {
-    static const QString marks = QStringLiteral(",.-+ \\¥￥，．－＋　");
-    bool digit = false;
+    static const QString wideMarks = QStringLiteral("\\¥￥，．－＋　");
+    bool digit = false, wideDigit = false, plain = true;
     for (const QChar ch : t) {
-        if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ch >= QChar(0xFF10) && ch <= QChar(0xFF19)))
+        switch (ch.unicode()) {
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
             digit = true;
-        else if (!marks.contains(ch))
-            return false;
+            break;
+        case ',': case '.': case '-': case '+': case ' ':
+            break;
+        default:
+            if (ch >= QChar(0xFF10) && ch <= QChar(0xFF19))
+                wideDigit = true;
+            else if (!wideMarks.contains(ch))
+                return {};
+            plain = false;
+        }
     }
-    return digit;
+    return {digit || wideDigit, plain && digit};
 }
 
 // The marks of a figure too wide for its cell: as many "#" as the room holds, at least one.
@@ -66,11 +70,12 @@ QString overflowMarks(const QFontMetrics &m, int room)
     return QString(std::max(1, room / mark), QLatin1Char('#'));
 }
 
-Qt::Alignment toAlignment(Align a, const std::string &text)
+// A column's alignment for a text; the general alignment puts a number on the right.
+Qt::Alignment toAlignment(Align a, bool numeric)
 {
     int v = static_cast<int>(a);
     if (v < 0 || v > 8) // general
-        return (looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     static const Qt::Alignment horiz[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static const Qt::Alignment vert[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     return horiz[v / 3] | vert[v % 3];
@@ -204,7 +209,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return fore == qd::grid::DefaultColor ? QVariant() : QVariant(toColor(fore));
     }
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(toAlignment(m_grid.colAlignment(c), m_grid.cell(r, c)));
+        return QVariant::fromValue(
+            toAlignment(m_grid.colAlignment(c), readText(QString::fromStdString(m_grid.cell(r, c))).numeric));
     case Qt::FontRole: {
         QFont f;
         f.setPointSizeF(m_grid.fontSize());
@@ -562,6 +568,7 @@ void GridView::paintEvent(QPaintEvent *event)
     const QRect area = event->rect();
     p.fillRect(area, Background);
     p.setFont(m_cellFont);
+    const QFontMetrics m = p.fontMetrics(); // one font for every cell of the paint
 
     struct Span {
         int index, start, size;
@@ -589,12 +596,12 @@ void GridView::paintEvent(QPaintEvent *event)
         for (const Span &c : cols) {
             const QRect rect(c.start, r.start, c.size, r.size);
             if (c.size > 0 && rect.intersects(area))
-                paintCell(p, r.index, c.index, rect);
+                paintCell(p, m, r.index, c.index, rect);
         }
     }
 }
 
-void GridView::paintCell(QPainter &p, int row, int col, const QRect &rect) const
+void GridView::paintCell(QPainter &p, const QFontMetrics &m, int row, int col, const QRect &rect) const
 {
     const bool fixed = row < m_grid.fixedRows() || col < m_grid.fixedCols();
     const QColor line = fixed ? FixedLine : CellLine;
@@ -630,20 +637,26 @@ void GridView::paintCell(QPainter &p, int row, int col, const QRect &rect) const
     if (shown != std::string::npos) {
         const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(shown + 1));
         const QRect room = rect.adjusted(marginLeft(), 0, -marginRight(), -1);
-        Qt::Alignment align = toAlignment(m_grid.colAlignment(col), text);
+        const Reading reading = readText(t);
+        Qt::Alignment align = toAlignment(m_grid.colAlignment(col), reading.numeric);
         int flags = Qt::TextSingleLine;
         QString drawn = t;
         QRect drawnIn = room;
-        const QFontMetrics m = p.fontMetrics();
         if (row < m_grid.fixedRows()) {
             flags = Qt::TextWordWrap; // a caption takes a second line rather than lose its ends
-        } else if (isFigure(t)) {
+        } else if (reading.figure) {
             // A figure is shown whole or not at all: cut by its cell or by the edge of the sheet's
             // window, its digits would read as another figure. Blanks before it give way first;
             // a figure that still does not fit fills the part of its cell in sight with "#", and
-            // the cell editor shows the value.
-            const QString figure = m.horizontalAdvance(t) <= room.width() ? t : t.trimmed();
-            const int wide = m.horizontalAdvance(figure);
+            // the cell editor shows the value. The figure is measured once; only one too wide
+            // with blanks to lose is measured again without them.
+            QString figure = t;
+            int wide = m.horizontalAdvance(t);
+            if (wide > room.width()) {
+                figure = t.trimmed();
+                if (figure.size() != t.size())
+                    wide = m.horizontalAdvance(figure);
+            }
             const QRect inSight = room.intersected(viewport()->rect());
             const QRect at = QStyle::alignedRect(layoutDirection(), align & Qt::AlignHorizontal_Mask,
                                                  QSize(wide, m.height()), room);

@@ -29,6 +29,7 @@
 
 #include <utility>
 
+class QFontMetrics;
 class QKeyEvent;
 
 namespace qd::qt {
@@ -120,7 +121,7 @@ private:
     void moveByKey(int keyCode, int shift);
     void selectByPress(int row, int col, int shift);
     void dragTo(QPoint viewportPos);
-    void paintCell(QPainter &p, int row, int col, const QRect &rect) const;
+    void paintCell(QPainter &p, const QFontMetrics &m, int row, int col, const QRect &rect) const;
     int fixedHeight() const;
     int fixedWidth() const;
     int maxTopRow() const;

@@ -354,3 +354,38 @@ TEST(GridView, AFigureWiderThanItsCellOrItsWindowIsShownAsMarksAndANameKeepsItsS
         }
     }
 }
+
+TEST(GridView, TheGeneralAlignmentPutsANumberOnTheRightAndAnyOtherTextOnTheLeft)
+{
+    Sheet s;
+    s.g.setColWidth(2, 3000);
+    struct Case {
+        const char *text;
+        Qt::Alignment side;
+    };
+    const Case cases[] = {
+        {"1,234", Qt::AlignRight},   {"-12.50", Qt::AlignRight}, {"+3", Qt::AlignRight},
+        {" 479  ", Qt::AlignRight},  {"7.", Qt::AlignRight},     {"¥1,000", Qt::AlignLeft},
+        {"１２３", Qt::AlignLeft},   {"\\99", Qt::AlignLeft},    {"－5", Qt::AlignLeft},
+        {"12a", Qt::AlignLeft},      {"-", Qt::AlignLeft},       {"品名 12", Qt::AlignLeft},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        s.g.setCell(static_cast<int>(i) + 1, 2, cases[i].text);
+
+    const QAbstractItemModel *m = s.view->model();
+    const qd::testing::DrawnTexts drawn(*s.vp());
+    const QPoint offset = s.vp()->geometry().topLeft();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        SCOPED_TRACE(cases[i].text);
+        const auto align = m->data(m->index(row, 2), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(align & Qt::AlignHorizontal_Mask, cases[i].side);
+        const QRect cell = s.view->cellRect(row, 2).translated(-offset);
+        const qd::testing::DrawnText t = drawn.within(cell);
+        ASSERT_EQ(t.text.trimmed(), QString::fromUtf8(cases[i].text).trimmed());
+        if (cases[i].side == Qt::AlignRight)
+            EXPECT_NEAR(t.box.right(), cell.right() + 1 - GridView::TextMarginRight, 1.0);
+        else
+            EXPECT_NEAR(t.box.left(), cell.left() + GridView::TextMarginLeft, 1.0);
+    }
+}
