@@ -251,6 +251,10 @@ bool changedSinceSeen(const DocFilesSeen &seen, const std::string &headPath, con
 }
 
 DocFilesSeen &slotSeen(QdState &g) { return g.DOC_FILES_SEEN.at(static_cast<std::size_t>(g.CUR_SLOT)); }
+const DocFilesSeen &slotSeen(const QdState &g) { return g.DOC_FILES_SEEN.at(static_cast<std::size_t>(g.CUR_SLOT)); }
+
+// A file as the folder spells it, for a message.
+std::string fileNameAsSpelt(const std::string &path) { return qd::files::hostPath(path).filename().string(); }
 
 bool endsWithTxt(const std::string &s)
 {
@@ -814,6 +818,37 @@ void FILE_WRITE_END(QdState &g)
     g.curGrid().setRedraw(true);
 }
 
+bool asksBeforeReplacing(const QdState &g, DocFile file, const std::string &path)
+{
+    // An empty file (the header file an open of a new document leaves) holds nothing to lose.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(qd::files::hostPath(path), ec);
+    if (ec || size == 0)
+        return false;
+    // A file the current slot wrote itself (its header form, its last save) is the open
+    // document's own: replacing it loses nothing that is not on the sheet or in the header. So is
+    // the header file the slot loaded the document from, which the header globals hold. One the
+    // slot has seen and that has been changed since is left to the save's own question, which says
+    // so. A line file the slot only loaded is asked about as the dialog would have asked about it,
+    // had its ".TXT" been typed.
+    const DocFilesSeen &seen = slotSeen(g);
+    const bool header = file == DocFile::Header;
+    const std::string &seenFile = header ? seen.headFile : seen.lineFile;
+    if (seenFile.empty() || seenFile != fileKey(path))
+        return true;
+    if (header || seen.lineWritten)
+        return false;
+    return qd::files::stampOf(path) == seen.line;
+}
+
+std::string replaceQuestion(const std::vector<std::string> &paths)
+{
+    std::string names;
+    for (const std::string &path : paths)
+        names += (names.empty() ? "" : "、") + fileNameAsSpelt(path);
+    return names + "は既に存在します。上書きしますか？";
+}
+
 bool confirmPairOverwrite(QdState &g, const std::string &dir, const std::string &name, const std::string &title)
 {
     const std::string headPath = headPathOf(dir, name), linePath = linePathOf(dir, name);
@@ -821,40 +856,15 @@ bool confirmPairOverwrite(QdState &g, const std::string &dir, const std::string 
     // typed with its ".TXT". Its question names that file only: the header file beside it is
     // asked about here all the same.
     const bool dialogAskedLine = endsWithTxt(qd::text::trim(title)) && qd::files::fileExists(linePath);
-    // An empty file (the header file an open of a new document leaves) holds nothing to lose.
-    auto holdsSomething = [](const std::string &path) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(qd::files::hostPath(path), ec);
-        return !ec && size > 0;
-    };
-    // A file the current slot wrote itself (its header form, its last save) and finds as it left
-    // it is the open document's own: replacing it loses nothing that is not on the sheet or in
-    // the header. So is the header file the slot loaded the document from, which the header
-    // globals hold. One the slot has seen and another program has changed since is left to the
-    // save's own question, which says so. A line file the slot only loaded is asked about as the
-    // dialog would have asked about it, had its ".TXT" been typed.
-    const DocFilesSeen &seen = slotSeen(g);
-    const struct {
-        const std::string &path, &seenFile;
-        const qd::files::FileStamp &seenStamp;
-        bool ownWhenSeen, asked;
-    } files[] = {{linePath, seen.lineFile, seen.line, seen.lineWritten, dialogAskedLine},
-                 {headPath, seen.headFile, seen.head, true, false}};
-    std::string existing;
-    for (const auto &f : files) {
-        if (f.asked || !holdsSomething(f.path))
-            continue;
-        const bool seenBySlot = !f.seenFile.empty() && f.seenFile == fileKey(f.path);
-        if (seenBySlot && (f.ownWhenSeen || qd::files::stampOf(f.path) != f.seenStamp))
-            continue;
-        if (!existing.empty())
-            existing += "、";
-        existing += qd::files::hostPath(f.path).filename().string(); // as the folder spells it
-    }
-    if (existing.empty())
+    std::vector<std::string> asked;
+    if (!dialogAskedLine && asksBeforeReplacing(g, DocFile::Lines, linePath))
+        asked.push_back(linePath);
+    if (asksBeforeReplacing(g, DocFile::Header, headPath))
+        asked.push_back(headPath);
+    if (asked.empty())
         return true;
     g.UI().beep();
-    g.MSG_ANS = g.UI().msgBox(existing + "は既に存在します。上書きしますか？", Buttons::YesNo);
+    g.MSG_ANS = g.UI().msgBox(replaceQuestion(asked), Buttons::YesNo);
     return g.MSG_ANS == Answer::Yes;
 }
 

@@ -135,13 +135,27 @@ void FILE_WRITE_END(QdState &g);
 // written.
 bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::string &fileTitle);
 
-// Before a save replaces the pair `dir`\`name` (".SSS" and ".TXT"): when either file holds
-// something and the save dialog has not asked about it already (it asks about the name typed, `title`, and
-// the save adds ".TXT" to a name typed without it), the user is asked whether to replace the
-// files, by their names. Not asked about: a file the current slot wrote itself (its header form's
-// "終了", its last save) that is as it left it, the open document's own; and one the slot has seen
-// that another program has changed since, which the save asks about in those words. Returns false
-// when the answer is No.
+// The two files of a document.
+enum class DocFile { Header, Lines };
+
+// Whether the current slot asks the user, by the file's name, before it replaces the header or
+// line file of its document at `path`: the file holds something and is not the open document's
+// own. Its own are a file the slot wrote itself (its header form's "終了", its last save) and the
+// header file it loaded the document from. A line file the slot only loaded is asked about, as
+// the save dialog asks about the file of the name typed. A file of the slot's that has been
+// changed since the slot read or wrote it is not asked about here: the save asks about such a
+// change in words of its own, and the header form writes its document's own header at once.
+// The rule of the save (confirmPairOverwrite) and of the header form's "終了".
+bool asksBeforeReplacing(const QdState &g, DocFile file, const std::string &path);
+// The question before files that asksBeforeReplacing asks about are replaced, each named as the
+// folder spells it: "見本見積.TXT、見本見積.SSSは既に存在します。上書きしますか？".
+std::string replaceQuestion(const std::vector<std::string> &paths);
+
+// Before a save replaces the pair `dir`\`name` (".SSS" and ".TXT"): when asksBeforeReplacing
+// asks about either file and the save dialog has not asked about it already (it asks about the
+// name typed, `title`, and the save adds ".TXT" to a name typed without it), the user is asked
+// whether to replace the files, by their names (replaceQuestion). Returns false when the answer
+// is No.
 bool confirmPairOverwrite(QdState &g, const std::string &dir, const std::string &name, const std::string &title);
 
 // Whether `dir`\`name` names the files of a document open in one of the slots (the files the

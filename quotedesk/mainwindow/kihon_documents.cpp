@@ -261,7 +261,7 @@ void KIHON::FILE_NEW_Click()
     g.HEAD_NAME = headName;
     g.CUR_DOC_NAME = trim(headName);
     // A new document has written no file yet: whatever lies on the disk under its name is asked
-    // about before its first save replaces it.
+    // about before its first save, or its 見積情報's "終了", replaces it.
     g.DOC_FILES_SEEN.at(static_cast<std::size_t>(slot)) = {};
     // Its header is the one 新規 gives, now and whenever it becomes current again (Combo2_Click),
     // until a header file under its name holds a record.

@@ -476,7 +476,11 @@ TEST_F(KihonDocuments, ANewDocumentAsksBeforeReplacingAnotherDocumentOfItsName)
     EXPECT_EQ(readBytes(txt / "他件.SSS"), sampleHead);
     EXPECT_EQ(readBytes(txt / "他件.TXT"), sampleLines);
 
-    // The header form writes its header at once; the other's line file is still asked about.
+    // The header form asks before it replaces the other's header; its line file is still asked
+    // about by the save.
+    seam.answerMessage(Answer::Yes, [](const MessageRequest &m) {
+        EXPECT_EQ(m.text.toStdString(), "他件.SSSは既に存在します。上書きしますか？");
+    });
     writeHeaderThroughItsForm(k, *app, QStringLiteral("山田工務店"));
     seam.answerSave(docPath("他件"));
     seam.answerMessage(Answer::No, [](const MessageRequest &m) {
