@@ -231,23 +231,28 @@ std::string fileKey(const std::string &systemPath)
     return ec ? host.lexically_normal().string() : canonical.string();
 }
 
-// Whether the file at `path` is one the slot has seen (loaded or written) and another program has
-// changed since: its content now is not what this program last read or wrote.
+// Whether the file at `path` is one the slot has seen (loaded or written) and that has been
+// changed since: its content now is not what the slot last read or wrote.
 bool changedSince(const std::string &seenFile, const qd::files::FileStamp &seenStamp, const std::string &path,
                   const qd::files::FileStamp &now)
 {
     return !seenFile.empty() && seenFile == fileKey(path) && now != seenStamp;
 }
 
-// Whether another program has changed the slot's document files since this program loaded or
-// last wrote them. Files the slot never saw (a save under another name, the line file of a
-// document not saved yet) are not asked about here: the save dialog or confirmPairOverwrite
-// has asked before overwriting them.
-bool changedSinceSeen(const DocFilesSeen &seen, const std::string &headPath, const std::string &linePath,
-                      const qd::files::FileStamp &head, const qd::files::FileStamp &line)
+// The slot's document files that have been changed since the slot loaded or last wrote them
+// (by another program, or by another slot of this one), the line file first. Files the slot
+// never saw (a save under another name, the line file of a document not saved yet) are not among
+// them: the save dialog or confirmPairOverwrite has asked before overwriting them.
+std::vector<std::string> changedSinceSeen(const DocFilesSeen &seen, const std::string &headPath,
+                                          const std::string &linePath, const qd::files::FileStamp &head,
+                                          const qd::files::FileStamp &line)
 {
-    return changedSince(seen.headFile, seen.head, headPath, head) ||
-           changedSince(seen.lineFile, seen.line, linePath, line);
+    std::vector<std::string> changed;
+    if (changedSince(seen.lineFile, seen.line, linePath, line))
+        changed.push_back(linePath);
+    if (changedSince(seen.headFile, seen.head, headPath, head))
+        changed.push_back(headPath);
+    return changed;
 }
 
 DocFilesSeen &slotSeen(QdState &g) { return g.DOC_FILES_SEEN.at(static_cast<std::size_t>(g.CUR_SLOT)); }
@@ -887,8 +892,8 @@ void headerFileWritten(QdState &g, const std::string &headPath, std::size_t head
     g.HEAD_CTL.recordCount = g.HEAD_CTL.lastRecord =
         qd::files::recordCountOf(static_cast<std::int64_t>(headLength), HEAD_LENGTH);
     g.HEAD_CTL.currentRecord = 1;
-    // This program wrote it: the next save of the document takes it for the document's own, not
-    // for a change made by another program, also before the document was first saved.
+    // This slot wrote it: the next save of the document takes it for the document's own, not for
+    // a change made elsewhere, also before the document was first saved.
     DocFilesSeen &seen = slotSeen(g);
     seen.headFile = fileKey(headPath);
     seen.head = qd::files::stampOf(headPath);
@@ -954,10 +959,10 @@ bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::strin
         BUKKEN_HEAD_SEPARATORS(g);
         BUKKEN_HEAD_BUILD(g);
 
-        // Both files stay locked from the look at them to their replacement. Files that another
-        // program changed since this one read them are overwritten only when the user says so;
-        // the question is asked with the locks given up, so that the other program is not held
-        // up while the user thinks, and the files are looked at again afterwards.
+        // Both files stay locked from the look at them to their replacement. Files changed since
+        // the slot read or wrote them are overwritten only when the user says so; the question is
+        // asked with the locks given up, so that no other program is held up while the user
+        // thinks, and the files are looked at again afterwards.
         qd::files::FileStamp agreedHead, agreedLine;
         bool agreed = false;
         for (;;) {
@@ -965,14 +970,18 @@ bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::strin
             qd::files::FileLock lineLock(linePath, qd::files::LockKind::Exclusive);
             const qd::files::FileStamp nowHead = qd::files::stampOf(headPath);
             const qd::files::FileStamp nowLine = qd::files::stampOf(linePath);
-            if (changedSinceSeen(slotSeen(g), headPath, linePath, nowHead, nowLine) &&
-                !(agreed && nowHead == agreedHead && nowLine == agreedLine)) {
+            const std::vector<std::string> changed = changedSinceSeen(slotSeen(g), headPath, linePath, nowHead, nowLine);
+            if (!changed.empty() && !(agreed && nowHead == agreedHead && nowLine == agreedLine)) {
                 lineLock.release();
                 headLock.release();
+                // The change may be another program's or another slot's of this one: the question
+                // names the files changed and blames nobody.
+                std::string names;
+                for (const std::string &path : changed)
+                    names += (names.empty() ? "" : "、") + fileNameAsSpelt(path);
                 g.UI().beep();
                 g.MSG_ANS = g.UI().msgBox(
-                    qd::text::twoLines("この見積ファイルは、読込み又は保存の後に他のプログラムで変更されています。",
-                                       "上書きしますか？"),
+                    qd::text::twoLines(names + "は、この見積の読込み又は保存の後に変更されています。", "上書きしますか？"),
                     Buttons::YesNo);
                 if (g.MSG_ANS != Answer::Yes) {
                     FILE_WRITE_END(g);

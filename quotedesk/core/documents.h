@@ -127,11 +127,12 @@ void FILE_WRITE_END(QdState &g);
 // and HEAD_NAME, CUR_DOC_NAME and DOC_DIR take the new name only once the save succeeded.
 // A sheet whose last filled row lies beyond DOC_MAX_ROWS, or that holds a number its field cannot
 // hold (refuseRowsBeyondFields), is refused with a message, and so is a line file of that name
-// that ends in a part of a row (refuseCutLineFile): it stays as it is. When the
-// slot's own document files were changed by another program since this one loaded or last
-// saved them, the user is asked (Yes/No) before they are overwritten; No saves nothing. A name
-// that is no plain file name is refused with a message, and existing files the dialog did not
-// ask about are asked about first (confirmPairOverwrite). Ends as FILE_WRITE_END does; the caller gives the sheet the focus. Returns whether the files were
+// that ends in a part of a row (refuseCutLineFile): it stays as it is. When the slot's own
+// document files were changed since it loaded or last saved them (by another program, or by
+// another slot of this one), the user is asked (Yes/No), the changed files named, before they are
+// overwritten; No saves nothing. A name that is no plain file name is refused with a message, and
+// existing files the dialog did not ask about are asked about first (confirmPairOverwrite). Ends
+// as FILE_WRITE_END does; the caller gives the sheet the focus. Returns whether the files were
 // written.
 bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::string &fileTitle);
 
@@ -166,7 +167,7 @@ bool isOpenDocument(const QdState &g, const std::string &dir, const std::string 
 // record 1): its control group counts what was written, as an open of it would, so products
 // entered next take their rate from this header; the current slot takes the new header as its
 // own (also for a document not saved yet), so that the next save does not ask about it unless
-// another program has written it since.
+// it has been written since by another program or another slot.
 void headerFileWritten(QdState &g, const std::string &headPath, std::size_t headLength);
 
 } // namespace qd::core
