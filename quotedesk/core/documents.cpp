@@ -340,6 +340,13 @@ void BUKKEN_HEAD_BUILD(QdState &g)
     h.setText(DocHeader::KAKERITU, qd::text::format(g.HEAD_RATE, "##0.00"));
 }
 
+std::string heldHeaderField(int field, std::string_view text)
+{
+    qd::records::Record held(DocHeader::layout());
+    held.setText(field, text);
+    return held.text(field);
+}
+
 void BUKKEN_HEAD_CLEAR(QdState &g)
 {
     g.HEAD_TOKUI = g.HEAD_BUKKEN = std::string(50, ' ');

@@ -35,6 +35,10 @@ void DOC_HEAD_CLEAR(QdState &g);         // the six text fields of HEAD_REC blan
 // is closed in every case. A file shorter than a record is read as far as it goes, the rest
 // blank. Returns whether the file held anything; an empty or missing file leaves the globals.
 bool DOC_HEAD_READ(QdState &g);
+// The text of header field `field` (a DocHeader field) as the header record holds it: cut to the
+// field's width on a character boundary, a character the file cannot hold as "?", padded with
+// blanks. The header form, the header file and the print show a header value in this form.
+std::string heldHeaderField(int field, std::string_view text);
 // Every field of the document header blank: the six texts (as BUKKEN_HEAD_CLEAR leaves them),
 // HEAD_RATE and RATE_VALUE 0, and the fields of HEAD_REC with its rate. Done before the header
 // of another document is read, so that nothing of the previous one stays.

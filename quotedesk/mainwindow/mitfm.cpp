@@ -214,7 +214,8 @@ void MITFM::Form_Load()
         g.HEAD_NAME = answer.empty() ? "新規" : answer;
         g.CUR_DOC_NAME = g.HEAD_NAME + ".TXT";
         qd::core::BUKKEN_HEAD_CLEAR(g);
-        g.HEAD_BUKKEN = g.HEAD_NAME;
+        g.HEAD_BUKKEN =
+            qd::text::trimRight(qd::core::heldHeaderField(qd::records::DocHeader::BUKKEN_NAME, g.HEAD_NAME));
     }
 
     DOC_HEAD_SHOW();
@@ -293,10 +294,7 @@ std::string MITFM::shownValue(int n) const
     // the field (a long document name, the project of a new header) cut, a character the file
     // cannot hold as the file holds it. The blanks that pad the field are not shown, so that
     // typing at the end of a value lands right after it.
-    const int field = static_cast<int>(HEAD_FIELDS[n - 1]);
-    qd::records::Record header(qd::records::DocHeader::layout());
-    header.setText(field, *values[n - 1]);
-    return qd::text::trimRight(header.text(field));
+    return qd::text::trimRight(qd::core::heldHeaderField(HEAD_FIELDS[n - 1], *values[n - 1]));
 }
 
 void MITFM::storeValue(int n, const std::string &text)
