@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/text/cp932.h"
+#include "quotedesk/core/documents.h"
 #include "records/layouts.h"
 
 namespace qd::printing {
@@ -63,11 +64,13 @@ PrintSource takePrintSource(qd::core::QdState &g, std::vector<std::string> taxEn
     s.PRN_NAME_COL = g.PRN_NAME_COL;
     s.ISSUE_DATE = g.ISSUE_DATE;
 
+    // Each header field prints as the header record holds it, as the header form shows it and a
+    // save writes it: a project named after a document name longer than its field is cut there.
     // A stored header field that holds a NUL prints what stands before it.
     auto header = [&](int field, std::string &global) {
         if (g.HEAD_REC.raw(field).find('\0') != std::string::npos)
             global = g.HEAD_REC.textToNul(field);
-        return global;
+        return qd::core::heldHeaderField(field, global);
     };
     s.HEAD_TOKUI = header(DocHeader::TOKUI_NAME, g.HEAD_TOKUI);
     s.HEAD_BUKKEN = header(DocHeader::BUKKEN_NAME, g.HEAD_BUKKEN);

@@ -46,8 +46,9 @@ int lastPrintedRow(const qd::grid::FlexGrid &grid);
 // the main window shows them; empty when the document's totals print as they are.
 std::vector<std::string> totalsBeyondPrint(const qd::core::QdState &g);
 
-// Takes rows 1..LAST_ROW of the current sheet and the values the layouts print. A header
-// field whose stored record holds a NUL is cut before it, also in the header global.
+// Takes rows 1..LAST_ROW of the current sheet and the values the layouts print. Each header
+// field is taken as the header record holds it (heldHeaderField); one whose stored record holds a
+// NUL is cut before it, also in the header global.
 PrintSource takePrintSource(qd::core::QdState &g, std::vector<std::string> taxEntries);
 
 } // namespace qd::printing

@@ -231,26 +231,35 @@ std::string fileKey(const std::string &systemPath)
     return ec ? host.lexically_normal().string() : canonical.string();
 }
 
-// Whether the file at `path` is one the slot has seen (loaded or written) and another program has
-// changed since: its content now is not what this program last read or wrote.
+// Whether the file at `path` is one the slot has seen (loaded or written) and that has been
+// changed since: its content now is not what the slot last read or wrote.
 bool changedSince(const std::string &seenFile, const qd::files::FileStamp &seenStamp, const std::string &path,
                   const qd::files::FileStamp &now)
 {
     return !seenFile.empty() && seenFile == fileKey(path) && now != seenStamp;
 }
 
-// Whether another program has changed the slot's document files since this program loaded or
-// last wrote them. Files the slot never saw (a save under another name, the line file of a
-// document not saved yet) are not asked about here: the save dialog or confirmPairOverwrite
-// has asked before overwriting them.
-bool changedSinceSeen(const DocFilesSeen &seen, const std::string &headPath, const std::string &linePath,
-                      const qd::files::FileStamp &head, const qd::files::FileStamp &line)
+// The slot's document files that have been changed since the slot loaded or last wrote them
+// (by another program, or by another slot of this one), the line file first. Files the slot
+// never saw (a save under another name, the line file of a document not saved yet) are not among
+// them: the save dialog or confirmPairOverwrite has asked before overwriting them.
+std::vector<std::string> changedSinceSeen(const DocFilesSeen &seen, const std::string &headPath,
+                                          const std::string &linePath, const qd::files::FileStamp &head,
+                                          const qd::files::FileStamp &line)
 {
-    return changedSince(seen.headFile, seen.head, headPath, head) ||
-           changedSince(seen.lineFile, seen.line, linePath, line);
+    std::vector<std::string> changed;
+    if (changedSince(seen.lineFile, seen.line, linePath, line))
+        changed.push_back(linePath);
+    if (changedSince(seen.headFile, seen.head, headPath, head))
+        changed.push_back(headPath);
+    return changed;
 }
 
 DocFilesSeen &slotSeen(QdState &g) { return g.DOC_FILES_SEEN.at(static_cast<std::size_t>(g.CUR_SLOT)); }
+const DocFilesSeen &slotSeen(const QdState &g) { return g.DOC_FILES_SEEN.at(static_cast<std::size_t>(g.CUR_SLOT)); }
+
+// A file as the folder spells it, for a message.
+std::string fileNameAsSpelt(const std::string &path) { return qd::files::hostPath(path).filename().string(); }
 
 bool endsWithTxt(const std::string &s)
 {
@@ -329,6 +338,13 @@ void BUKKEN_HEAD_BUILD(QdState &g)
     h.setText(DocHeader::NOUKI, g.HEAD_NOUKI);
     h.setText(DocHeader::YUKO_KIGEN, g.HEAD_YUKOU);
     h.setText(DocHeader::KAKERITU, qd::text::format(g.HEAD_RATE, "##0.00"));
+}
+
+std::string heldHeaderField(int field, std::string_view text)
+{
+    qd::records::Record held(DocHeader::layout());
+    held.setText(field, text);
+    return held.text(field);
 }
 
 void BUKKEN_HEAD_CLEAR(QdState &g)
@@ -1082,6 +1098,37 @@ void FILE_WRITE_END(QdState &g)
     g.curGrid().setRedraw(true);
 }
 
+bool asksBeforeReplacing(const QdState &g, DocFile file, const std::string &path)
+{
+    // An empty file (the header file an open of a new document leaves) holds nothing to lose.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(qd::files::hostPath(path), ec);
+    if (ec || size == 0)
+        return false;
+    // A file the current slot wrote itself (its header form, its last save) is the open
+    // document's own: replacing it loses nothing that is not on the sheet or in the header. So is
+    // the header file the slot loaded the document from, which the header globals hold. One the
+    // slot has seen and that has been changed since is left to the save's own question, which says
+    // so. A line file the slot only loaded is asked about as the dialog would have asked about it,
+    // had its ".TXT" been typed.
+    const DocFilesSeen &seen = slotSeen(g);
+    const bool header = file == DocFile::Header;
+    const std::string &seenFile = header ? seen.headFile : seen.lineFile;
+    if (seenFile.empty() || seenFile != fileKey(path))
+        return true;
+    if (header || seen.lineWritten)
+        return false;
+    return qd::files::stampOf(path) == seen.line;
+}
+
+std::string replaceQuestion(const std::vector<std::string> &paths)
+{
+    std::string names;
+    for (const std::string &path : paths)
+        names += (names.empty() ? "" : "、") + fileNameAsSpelt(path);
+    return names + "は既に存在します。上書きしますか？";
+}
+
 bool confirmPairOverwrite(QdState &g, const std::string &dir, const std::string &name, const std::string &title)
 {
     const std::string headPath = headPathOf(dir, name), linePath = linePathOf(dir, name);
@@ -1089,40 +1136,15 @@ bool confirmPairOverwrite(QdState &g, const std::string &dir, const std::string 
     // typed with its ".TXT". Its question names that file only: the header file beside it is
     // asked about here all the same.
     const bool dialogAskedLine = endsWithTxt(qd::text::trim(title)) && qd::files::fileExists(linePath);
-    // An empty file (the header file an open of a new document leaves) holds nothing to lose.
-    auto holdsSomething = [](const std::string &path) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(qd::files::hostPath(path), ec);
-        return !ec && size > 0;
-    };
-    // A file the current slot wrote itself (its header form, its last save) and finds as it left
-    // it is the open document's own: replacing it loses nothing that is not on the sheet or in
-    // the header. So is the header file the slot loaded the document from, which the header
-    // globals hold. One the slot has seen and another program has changed since is left to the
-    // save's own question, which says so. A line file the slot only loaded is asked about as the
-    // dialog would have asked about it, had its ".TXT" been typed.
-    const DocFilesSeen &seen = slotSeen(g);
-    const struct {
-        const std::string &path, &seenFile;
-        const qd::files::FileStamp &seenStamp;
-        bool ownWhenSeen, asked;
-    } files[] = {{linePath, seen.lineFile, seen.line, seen.lineWritten, dialogAskedLine},
-                 {headPath, seen.headFile, seen.head, true, false}};
-    std::string existing;
-    for (const auto &f : files) {
-        if (f.asked || !holdsSomething(f.path))
-            continue;
-        const bool seenBySlot = !f.seenFile.empty() && f.seenFile == fileKey(f.path);
-        if (seenBySlot && (f.ownWhenSeen || qd::files::stampOf(f.path) != f.seenStamp))
-            continue;
-        if (!existing.empty())
-            existing += "、";
-        existing += qd::files::hostPath(f.path).filename().string(); // as the folder spells it
-    }
-    if (existing.empty())
+    std::vector<std::string> asked;
+    if (!dialogAskedLine && asksBeforeReplacing(g, DocFile::Lines, linePath))
+        asked.push_back(linePath);
+    if (asksBeforeReplacing(g, DocFile::Header, headPath))
+        asked.push_back(headPath);
+    if (asked.empty())
         return true;
     g.UI().beep();
-    g.MSG_ANS = g.UI().msgBox(existing + "は既に存在します。上書きしますか？", Buttons::YesNo);
+    g.MSG_ANS = g.UI().msgBox(replaceQuestion(asked), Buttons::YesNo);
     return g.MSG_ANS == Answer::Yes;
 }
 
@@ -1145,8 +1167,8 @@ void headerFileWritten(QdState &g, const std::string &headPath, std::size_t head
     g.HEAD_CTL.recordCount = g.HEAD_CTL.lastRecord =
         qd::files::recordCountOf(static_cast<std::int64_t>(headLength), HEAD_LENGTH);
     g.HEAD_CTL.currentRecord = 1;
-    // This program wrote it: the next save of the document takes it for the document's own, not
-    // for a change made by another program, also before the document was first saved.
+    // This slot wrote it: the next save of the document takes it for the document's own, not for
+    // a change made elsewhere, also before the document was first saved.
     DocFilesSeen &seen = slotSeen(g);
     seen.headFile = fileKey(headPath);
     seen.head = qd::files::stampOf(headPath);
@@ -1212,10 +1234,10 @@ bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::strin
         BUKKEN_HEAD_SEPARATORS(g);
         BUKKEN_HEAD_BUILD(g);
 
-        // Both files stay locked from the look at them to their replacement. Files that another
-        // program changed since this one read them are overwritten only when the user says so;
-        // the question is asked with the locks given up, so that the other program is not held
-        // up while the user thinks, and the files are looked at again afterwards.
+        // Both files stay locked from the look at them to their replacement. Files changed since
+        // the slot read or wrote them are overwritten only when the user says so; the question is
+        // asked with the locks given up, so that no other program is held up while the user
+        // thinks, and the files are looked at again afterwards.
         qd::files::FileStamp agreedHead, agreedLine;
         bool agreed = false;
         for (;;) {
@@ -1223,14 +1245,18 @@ bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::strin
             qd::files::FileLock lineLock(linePath, qd::files::LockKind::Exclusive);
             const qd::files::FileStamp nowHead = qd::files::stampOf(headPath);
             const qd::files::FileStamp nowLine = qd::files::stampOf(linePath);
-            if (changedSinceSeen(slotSeen(g), headPath, linePath, nowHead, nowLine) &&
-                !(agreed && nowHead == agreedHead && nowLine == agreedLine)) {
+            const std::vector<std::string> changed = changedSinceSeen(slotSeen(g), headPath, linePath, nowHead, nowLine);
+            if (!changed.empty() && !(agreed && nowHead == agreedHead && nowLine == agreedLine)) {
                 lineLock.release();
                 headLock.release();
+                // The change may be another program's or another slot's of this one: the question
+                // names the files changed and blames nobody.
+                std::string names;
+                for (const std::string &path : changed)
+                    names += (names.empty() ? "" : "、") + fileNameAsSpelt(path);
                 g.UI().beep();
                 g.MSG_ANS = g.UI().msgBox(
-                    qd::text::twoLines("この見積ファイルは、読込み又は保存の後に他のプログラムで変更されています。",
-                                       "上書きしますか？"),
+                    qd::text::twoLines(names + "は、この見積の読込み又は保存の後に変更されています。", "上書きしますか？"),
                     Buttons::YesNo);
                 if (g.MSG_ANS != Answer::Yes) {
                     FILE_WRITE_END(g);

@@ -35,6 +35,10 @@ void DOC_HEAD_CLEAR(QdState &g);         // the six text fields of HEAD_REC blan
 // is closed in every case. A file shorter than a record is read as far as it goes, the rest
 // blank. Returns whether the file held anything; an empty or missing file leaves the globals.
 bool DOC_HEAD_READ(QdState &g);
+// The text of header field `field` (a DocHeader field) as the header record holds it: cut to the
+// field's width on a character boundary, a character the file cannot hold as "?", padded with
+// blanks. The header form, the header file and the print show a header value in this form.
+std::string heldHeaderField(int field, std::string_view text);
 // Every field of the document header blank: the six texts (as BUKKEN_HEAD_CLEAR leaves them),
 // HEAD_RATE and RATE_VALUE 0, and the fields of HEAD_REC with its rate. Done before the header
 // of another document is read, so that nothing of the previous one stays.
@@ -152,21 +156,36 @@ void FILE_WRITE_END(QdState &g);
 // and HEAD_NAME, CUR_DOC_NAME and DOC_DIR take the new name only once the save succeeded.
 // A sheet whose last filled row lies beyond DOC_MAX_ROWS, or that holds a number its field cannot
 // hold (refuseRowsBeyondFields), is refused with a message, and so is a line file of that name
-// that ends in a part of a row (refuseCutLineFile): it stays as it is. When the
-// slot's own document files were changed by another program since this one loaded or last
-// saved them, the user is asked (Yes/No) before they are overwritten; No saves nothing. A name
-// that is no plain file name is refused with a message, and existing files the dialog did not
-// ask about are asked about first (confirmPairOverwrite). Ends as FILE_WRITE_END does; the caller gives the sheet the focus. Returns whether the files were
+// that ends in a part of a row (refuseCutLineFile): it stays as it is. When the slot's own
+// document files were changed since it loaded or last saved them (by another program, or by
+// another slot of this one), the user is asked (Yes/No), the changed files named, before they are
+// overwritten; No saves nothing. A name that is no plain file name is refused with a message, and
+// existing files the dialog did not ask about are asked about first (confirmPairOverwrite). Ends
+// as FILE_WRITE_END does; the caller gives the sheet the focus. Returns whether the files were
 // written.
 bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::string &fileTitle);
 
-// Before a save replaces the pair `dir`\`name` (".SSS" and ".TXT"): when either file holds
-// something and the save dialog has not asked about it already (it asks about the name typed, `title`, and
-// the save adds ".TXT" to a name typed without it), the user is asked whether to replace the
-// files, by their names. Not asked about: a file the current slot wrote itself (its header form's
-// "終了", its last save) that is as it left it, the open document's own; and one the slot has seen
-// that another program has changed since, which the save asks about in those words. Returns false
-// when the answer is No.
+// The two files of a document.
+enum class DocFile { Header, Lines };
+
+// Whether the current slot asks the user, by the file's name, before it replaces the header or
+// line file of its document at `path`: the file holds something and is not the open document's
+// own. Its own are a file the slot wrote itself (its header form's "終了", its last save) and the
+// header file it loaded the document from. A line file the slot only loaded is asked about, as
+// the save dialog asks about the file of the name typed. A file of the slot's that has been
+// changed since the slot read or wrote it is not asked about here: the save asks about such a
+// change in words of its own, and the header form writes its document's own header at once.
+// The rule of the save (confirmPairOverwrite) and of the header form's "終了".
+bool asksBeforeReplacing(const QdState &g, DocFile file, const std::string &path);
+// The question before files that asksBeforeReplacing asks about are replaced, each named as the
+// folder spells it: "見本見積.TXT、見本見積.SSSは既に存在します。上書きしますか？".
+std::string replaceQuestion(const std::vector<std::string> &paths);
+
+// Before a save replaces the pair `dir`\`name` (".SSS" and ".TXT"): when asksBeforeReplacing
+// asks about either file and the save dialog has not asked about it already (it asks about the
+// name typed, `title`, and the save adds ".TXT" to a name typed without it), the user is asked
+// whether to replace the files, by their names (replaceQuestion). Returns false when the answer
+// is No.
 bool confirmPairOverwrite(QdState &g, const std::string &dir, const std::string &name, const std::string &title);
 
 // Whether `dir`\`name` names the files of a document open in one of the slots (the files the
@@ -177,7 +196,7 @@ bool isOpenDocument(const QdState &g, const std::string &dir, const std::string 
 // record 1): its control group counts what was written, as an open of it would, so products
 // entered next take their rate from this header; the current slot takes the new header as its
 // own (also for a document not saved yet), so that the next save does not ask about it unless
-// another program has written it since.
+// it has been written since by another program or another slot.
 void headerFileWritten(QdState &g, const std::string &headPath, std::size_t headLength);
 
 } // namespace qd::core

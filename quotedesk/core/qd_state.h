@@ -60,8 +60,8 @@ struct GridDisplaySettings {
 };
 
 // What the program last saw of a document's two files, from its load, its last save or the
-// header form's "終了": a save that finds them changed since then asks before it overwrites
-// another program's work. A file the slot wrote itself and finds as it left it is the open
+// header form's "終了": a save that finds them changed since then (by another program, or by
+// another slot of this one) asks before it overwrites that work. A file the slot wrote itself and finds as it left it is the open
 // document's own: a save replaces it without asking whether it may.
 struct DocFilesSeen {
     std::string headFile, lineFile; // the files as the host names them (empty: not seen)

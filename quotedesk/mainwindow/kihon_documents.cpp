@@ -26,6 +26,7 @@
 #include "quotedesk/mainwindow/mitfm.h"
 #include "quotedesk/mainwindow/quotedesk_app.h"
 #include "quotedesk/sheet/grid_display.h"
+#include "records/layouts.h"
 
 namespace qd::forms {
 
@@ -34,6 +35,7 @@ using qd::grid::FlexGrid;
 using qd::qt::qs;
 using qd::qt::ss;
 using qd::text::trim;
+using qd::text::trimRight;
 
 namespace {
 
@@ -176,8 +178,11 @@ void KIHON::Combo2_Click()
         // project named after the document, rate 0.00; a header file under its name keeps what
         // it holds.
         qd::core::blankHeader(g);
+        // The project is the name as its field holds it (a name longer than the field cut, as
+        // the header form shows it, a save writes it and the print prints it); a header record
+        // read below takes its place.
         if (g.DOC_MADE_NEW.at(static_cast<std::size_t>(g.CUR_SLOT)))
-            g.HEAD_BUKKEN = g.CUR_DOC_NAME; // a header record read below takes its place
+            g.HEAD_BUKKEN = trimRight(qd::core::heldHeaderField(qd::records::DocHeader::BUKKEN_NAME, g.CUR_DOC_NAME));
         qd::core::DOC_HEAD_READ(g);
         if (g.SKIP_BREAKDOWN == 0) {
             FlexGrid &grid = g.curGrid();
@@ -261,7 +266,7 @@ void KIHON::FILE_NEW_Click()
     g.HEAD_NAME = headName;
     g.CUR_DOC_NAME = trim(headName);
     // A new document has written no file yet: whatever lies on the disk under its name is asked
-    // about before its first save replaces it.
+    // about before its first save, or its 見積情報's "終了", replaces it.
     g.DOC_FILES_SEEN.at(static_cast<std::size_t>(slot)) = {};
     // Its header is the one 新規 gives, now and whenever it becomes current again (Combo2_Click),
     // until a header file under its name holds a record.

@@ -2,6 +2,7 @@
 
 #include "platform/files/file_error.h"
 #include "platform/files/file_lock.h"
+#include "platform/files/file_stamp.h"
 #include "platform/files/safe_replace.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/focus_selection.h"
@@ -31,6 +32,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace qd::forms {
 
@@ -211,7 +214,8 @@ void MITFM::Form_Load()
         g.HEAD_NAME = answer.empty() ? "新規" : answer;
         g.CUR_DOC_NAME = g.HEAD_NAME + ".TXT";
         qd::core::BUKKEN_HEAD_CLEAR(g);
-        g.HEAD_BUKKEN = g.HEAD_NAME;
+        g.HEAD_BUKKEN =
+            qd::text::trimRight(qd::core::heldHeaderField(qd::records::DocHeader::BUKKEN_NAME, g.HEAD_NAME));
     }
 
     DOC_HEAD_SHOW();
@@ -290,10 +294,7 @@ std::string MITFM::shownValue(int n) const
     // the field (a long document name, the project of a new header) cut, a character the file
     // cannot hold as the file holds it. The blanks that pad the field are not shown, so that
     // typing at the end of a value lands right after it.
-    const int field = static_cast<int>(HEAD_FIELDS[n - 1]);
-    qd::records::Record header(qd::records::DocHeader::layout());
-    header.setText(field, *values[n - 1]);
-    return qd::text::trimRight(header.text(field));
+    return qd::text::trimRight(qd::core::heldHeaderField(HEAD_FIELDS[n - 1], *values[n - 1]));
 }
 
 void MITFM::storeValue(int n, const std::string &text)
@@ -444,13 +445,35 @@ void MITFM::Command1_Click()
     // header as it was, and the form stays open with what was typed.
     const std::string path = headPath(g);
     try {
-        // Locked from the read of what follows record 1 until the slot has taken the new header
-        // as its own: no other program's write falls in between.
-        const qd::files::FileLock lock(path, qd::files::LockKind::Exclusive);
-        qd::core::BUKKEN_HEAD_SEPARATORS(g);
-        qd::core::BUKKEN_HEAD_BUILD(g);
-        const std::size_t length = qd::files::replaceFileHead(path, g.HEAD_REC.bytes());
-        qd::core::headerFileWritten(g, path, length);
+        // A header file of this name that holds another document's header (a new document named
+        // after one on the disk, or one open in another slot) is replaced only when the user says
+        // so, asked by its name as the save asks; No writes nothing and leaves the form as it is.
+        // The question waits with the file unlocked, so that no other program is held up while
+        // the user thinks; the file is looked at again under the lock, and one changed meanwhile
+        // is asked about again.
+        std::optional<qd::files::FileStamp> agreed;
+        for (;;) {
+            // Locked from the read of what follows record 1 until the slot has taken the new
+            // header as its own: no other program's write falls in between.
+            qd::files::FileLock lock(path, qd::files::LockKind::Exclusive);
+            if (qd::core::asksBeforeReplacing(g, qd::core::DocFile::Header, path)) {
+                const qd::files::FileStamp now = qd::files::stampOf(path);
+                if (agreed != now) {
+                    lock.release();
+                    qd::qt::beep();
+                    if (qd::qt::msgBox(qs(qd::core::replaceQuestion({path})), qd::qt::Buttons::YesNo) !=
+                        qd::qt::Answer::Yes)
+                        return;
+                    agreed = now;
+                    continue;
+                }
+            }
+            qd::core::BUKKEN_HEAD_SEPARATORS(g);
+            qd::core::BUKKEN_HEAD_BUILD(g);
+            const std::size_t length = qd::files::replaceFileHead(path, g.HEAD_REC.bytes());
+            qd::core::headerFileWritten(g, path, length);
+            break;
+        }
     } catch (const std::exception &e) {
         qd::qt::beep();
         qd::qt::msgBox(qd::qt::twoLines(QStringLiteral("見積情報を保存できませんでした。"),

@@ -471,7 +471,7 @@ TEST(Documents, SaveAsksBeforeOverwritingWhatAnotherProgramSaved)
     d.ui.answers = {Answer::No};
     EXPECT_FALSE(save(d, inst, name + ".TXT"));
     ASSERT_EQ(d.ui.messages.size(), 1u);
-    EXPECT_EQ(d.ui.messages[0], "この見積ファイルは、読込み又は保存の後に他のプログラムで変更されています。\n\r\n\r上書きしますか？");
+    EXPECT_EQ(d.ui.messages[0], name + ".TXT、" + name + ".SSSは、この見積の読込み又は保存の後に変更されています。\n\r\n\r上書きしますか？");
     EXPECT_EQ(pairOf(inst, name).head, theirs.head) << "No saves nothing";
     EXPECT_EQ(pairOf(inst, name).lines, theirs.lines);
     EXPECT_TRUE(d.g.curGrid().redraw());
@@ -496,7 +496,8 @@ TEST(Documents, SaveAsksBeforeOverwritingWhatAnotherProgramSaved)
     qd::files::writeFileSafely(txtDir(inst) + "/" + name + ".TXT", "");
     d.ui.answers = {Answer::No};
     EXPECT_FALSE(save(d, inst, name + ".TXT"));
-    EXPECT_EQ(d.ui.messages.size(), 3u);
+    ASSERT_EQ(d.ui.messages.size(), 3u);
+    EXPECT_EQ(d.ui.messages[2], name + ".TXTは、この見積の読込み又は保存の後に変更されています。\n\r\n\r上書きしますか？");
 
     // Saved under another name, no question: the save dialog asked about an existing file.
     EXPECT_TRUE(save(d, inst, "別の見積.TXT"));

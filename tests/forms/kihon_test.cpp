@@ -452,10 +452,43 @@ TEST_F(KihonDocuments, ASaveReplacesWithoutAskingTheFilesItsDocumentWrote)
     writeBytes(head, theirs);
     g().curGrid().setCell(3, 2, "三行目");
     seam.answerSave(docPath("試験A.TXT"));
-    seam.answerMessage(Answer::No, says("他のプログラムで変更されています"));
+    seam.answerMessage(Answer::No, says("試験A.SSSは、この見積の読込み又は保存の後に変更されています。"));
     k.FILE_WRITE_Click();
     EXPECT_EQ(readBytes(head), theirs);
     EXPECT_EQ(readBytes(lines).size(), 2048u);
+}
+
+// A header that another slot of this quotedesk wrote (a new document named after the one open) is
+// asked about by the save of the open document in words that name the file and blame no other
+// program; いいえ leaves the header as the other slot wrote it, はい saves.
+TEST_F(KihonDocuments, ASaveNamesItsHeaderThatAnotherSlotWrote)
+{
+    const std::filesystem::path head = inst.data() / "TXT" / "見本見積.SSS";
+    KIHON &k = start();
+    openSample(k);
+    newDocument(k, QStringLiteral("見本見積"));
+    seam.answerMessage(Answer::Yes, says("見本見積.SSSは既に存在します。"));
+    writeHeaderThroughItsForm(k, *app, QStringLiteral("山田工務店"));
+    const std::string written = readBytes(head);
+    k.Combo2->setCurrentIndex(0);
+    k.Combo2_Click();
+    ASSERT_EQ(g().CUR_SLOT, 0);
+
+    const auto asked = [](const MessageRequest &m) {
+        EXPECT_EQ(m.text, QStringLiteral("見本見積.SSSは、この見積の読込み又は保存の後に変更されています。\n\r\n\r上書きしますか？"));
+        EXPECT_EQ(m.buttons, qd::qt::Buttons::YesNo);
+    };
+    seam.answerSave(docPath("見本見積.TXT"));
+    seam.answerMessage(Answer::No, asked);
+    k.menus().click(QStringLiteral("FILE_WRITE"));
+    EXPECT_EQ(readBytes(head), written);
+
+    g().curGrid().setCell(1, 2, "書き換えた行");
+    seam.answerSave(docPath("見本見積.TXT"));
+    seam.answerMessage(Answer::Yes, asked);
+    k.menus().click(QStringLiteral("FILE_WRITE"));
+    EXPECT_EQ(seam.pendingAnswers(), 0);
+    EXPECT_NE(readBytes(inst.data() / "TXT" / "見本見積.TXT").find(qd::text::toCp932("書き換えた行")), std::string::npos);
 }
 
 // A new document named as another document on disk is not that document: its first save asks
@@ -476,7 +509,11 @@ TEST_F(KihonDocuments, ANewDocumentAsksBeforeReplacingAnotherDocumentOfItsName)
     EXPECT_EQ(readBytes(txt / "他件.SSS"), sampleHead);
     EXPECT_EQ(readBytes(txt / "他件.TXT"), sampleLines);
 
-    // The header form writes its header at once; the other's line file is still asked about.
+    // The header form asks before it replaces the other's header; its line file is still asked
+    // about by the save.
+    seam.answerMessage(Answer::Yes, [](const MessageRequest &m) {
+        EXPECT_EQ(m.text.toStdString(), "他件.SSSは既に存在します。上書きしますか？");
+    });
     writeHeaderThroughItsForm(k, *app, QStringLiteral("山田工務店"));
     seam.answerSave(docPath("他件"));
     seam.answerMessage(Answer::No, [](const MessageRequest &m) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/files/file_lock.h"
 #include "platform/text/numbers.h"
 #include "quotedesk/core/rate_select.h"
 #include "quotedesk/entry/price_item.h"
@@ -26,6 +27,7 @@
 #include "tests/qtsupport/fault_press.h"
 #include "tests/qtsupport/every_step_press.h"
 #include "tests/support/fault_runs.h"
+#include "tests/support/processes.h"
 #include "tests/support/torn_file.h"
 
 using qd::forms::KIHON;
@@ -944,6 +946,126 @@ TEST_F(HeaderForm, AnOpenFormFollowsTheDocumentMadeCurrentAndDropsWhatWasTypedFo
         EXPECT_EQ(bytesIfAny(otherFile), otherBefore) << "the other document's header file is untouched";
         EXPECT_LT(bytesIfAny(headerFile("失敗")).value_or("").size(), 256u) << "the document given up has no header";
     }
+}
+
+// A document made by 新規 under the name of another document, closed or still open in another
+// slot, shows that document's header; its 終了 asks by name before it replaces that header file,
+// the file unlocked while the question waits. いいえ writes nothing and leaves the form as it
+// was; はい writes, and the header is the new document's own from then on: 終了 again writes at
+// once, and 保存 asks about the other document's line file alone. The document still open keeps
+// its header as its own: its 終了 writes at once.
+TEST_F(HeaderForm, TheEndButtonAsksBeforeReplacingTheHeaderOfAnotherDocument)
+{
+    const std::filesystem::path head = headerFile(), lines = inst.data() / "TXT" / "見本見積.TXT";
+    const std::string sampleHead = readBytes(head), sampleLines = readBytes(lines);
+    // Another program, which tries to take the header file for writing whenever it is asked to.
+    Signal ask, answer;
+    ChildProcess other([&] {
+        while (ask.receive(std::chrono::seconds(60)) == 'W') {
+            bool free = true;
+            try {
+                const qd::files::FileLock lock(head.string(), qd::files::LockKind::Exclusive, std::chrono::milliseconds(100));
+            } catch (const qd::files::LockBusy &) {
+                free = false;
+            }
+            answer.post(free ? '1' : '0');
+        }
+        return 0;
+    });
+    const auto asked = [&](const MessageRequest &m) {
+        EXPECT_EQ(m.text.toStdString(), "見本見積.SSSは既に存在します。上書きしますか？");
+        EXPECT_EQ(m.buttons, qd::qt::Buttons::YesNo);
+        ask.post('W');
+        EXPECT_EQ(answer.receive(), '1') << "the header file stays locked while the user reads";
+    };
+    const auto typeAndEnd = [](MITFM &f, const QString &project) {
+        keyIn(f, 2, project);
+        QTest::keyClick(f.Text[2], Qt::Key_Return);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    for (const bool stillOpen : {false, true}) {
+        SCOPED_TRACE(stillOpen ? "the sample open in another slot" : "the sample closed");
+        writeBytes(head, sampleHead);
+        app.reset();
+        app = std::make_unique<qd::forms::QuotedeskApp>();
+        app->endProgram = [this] { ++ended; };
+        KIHON &k = start();
+        openSample(k);
+        if (!stillOpen) {
+            seam.answerMessage(qd::qt::Answer::Yes); // × lets it go
+            k.Command4->click();
+            ASSERT_EQ(k.Combo2->count(), 0);
+        }
+        seam.answerInput(QStringLiteral("見本見積"));
+        k.menus().click(QStringLiteral("FILE_NEW"));
+        ASSERT_EQ(k.Combo2->count(), stillOpen ? 2 : 1);
+
+        MITFM &f = showAgain();
+        EXPECT_EQ(text(f.Text[1]), "株式会社　山川建設");
+        EXPECT_EQ(text(f.Text[2]), "見本邸　新築工事");
+        EXPECT_EQ(text(f.Text[7]), "3.00");
+        seam.clearCalls();
+        seam.answerMessage(qd::qt::Answer::No, asked);
+        typeAndEnd(f, QStringLiteral("X1"));
+        EXPECT_EQ(seam.messages().size(), 1);
+        EXPECT_EQ(seam.beepCount(), 1);
+        EXPECT_EQ(readBytes(head), sampleHead) << "いいえ writes nothing";
+        ASSERT_EQ(app->forms.ifLoaded<MITFM>(), &f);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(text(f.Text[2]), "X1");
+
+        seam.answerMessage(qd::qt::Answer::Yes, asked);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+        EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "X1");
+        EXPECT_EQ(qd::text::trimRight(headerField(0, 50)), "株式会社　山川建設");
+
+        seam.clearCalls();
+        typeAndEnd(showAgain(), QStringLiteral("X2"));
+        EXPECT_EQ(seam.messages(), QStringList()) << "the header is the new document's own";
+        EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "X2");
+        seam.answerSave(docPath("見本見積"));
+        seam.answerMessage(qd::qt::Answer::No, [](const MessageRequest &m) {
+            EXPECT_EQ(m.text.toStdString(), "見本見積.TXTは既に存在します。上書きしますか？");
+        });
+        k.menus().click(QStringLiteral("FILE_WRITE"));
+        EXPECT_EQ(seam.pendingAnswers(), 0);
+        EXPECT_EQ(readBytes(lines), sampleLines);
+
+        if (stillOpen) {
+            chooseInList(k, 0);
+            seam.clearCalls();
+            typeAndEnd(showAgain(), QStringLiteral("見本邸　改築工事"));
+            EXPECT_EQ(seam.messages(), QStringList()) << "the opened document's own header";
+            EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "見本邸　改築工事");
+        }
+    }
+    ask.post('Q');
+    EXPECT_EQ(other.wait(), 0);
+}
+
+// Another program writes the header file while 終了 asks about it: the answer was given for what
+// the file held before, so 終了 asks again, and いいえ leaves that program's header in place.
+TEST_F(HeaderForm, TheEndButtonAsksAgainAboutAHeaderWrittenWhileItAsked)
+{
+    KIHON &k = start();
+    newDocument(k, QStringLiteral("見本見積"));
+    MITFM &f = showAgain();
+    keyIn(f, 2, QStringLiteral("X1"));
+    QTest::keyClick(f.Text[2], Qt::Key_Return);
+    const std::string theirs = readBytes(headerFile()) + std::string(254, ' ') + "\r\n"; // a second record
+    seam.clearCalls();
+    seam.answerMessage(qd::qt::Answer::Yes, [&](const MessageRequest &) { writeBytes(headerFile(), theirs); });
+    seam.answerMessage(qd::qt::Answer::No, [](const MessageRequest &m) {
+        EXPECT_EQ(m.text.toStdString(), "見本見積.SSSは既に存在します。上書きしますか？");
+    });
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seam.messages().size(), 2);
+    EXPECT_EQ(readBytes(headerFile()), theirs);
+    EXPECT_EQ(app->forms.ifLoaded<MITFM>(), &f);
 }
 
 // Closing the last document closes the header form with it: there is no document left whose

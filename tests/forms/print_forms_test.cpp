@@ -24,6 +24,7 @@
 #include "platform/files/file_lock.h"
 #include "quotedesk/compose/page_print.h"
 #include "quotedesk/core/tax_totals.h"
+#include "quotedesk/mainwindow/mitfm.h"
 #include "quotedesk/mainwindow/form_links.h"
 #include "quotedesk/printing/fm.h"
 #include "quotedesk/printing/mitumori.h"
@@ -32,6 +33,8 @@
 #include "tests/forms/forms_fixture.h"
 #include "tests/forms/print_fixture.h"
 #include "tests/support/processes.h"
+#include "records/layouts.h"
+#include "records/record.h"
 
 namespace qd::testing {
 namespace {
@@ -742,6 +745,42 @@ TEST_F(PrintRoad, PdfFilesAreNamedByDocumentAndKindAndReplacedOnlyWhenAsked)
     seam.answerMessage(Answer::Ok);
     p.Command8->click();
     EXPECT_EQ(pdfPageCount(invoice), 1);
+}
+
+// A new document's name longer than the project field (30 double-byte characters, where the field
+// holds 25) is its project as the field holds it, the first 25 characters: in its 見積情報, on
+// its printed quotation and in the header file its 保存 writes.
+TEST_F(PrintRoad, ANewDocumentsLongNameIsOneProjectInItsFormItsPrintAndItsFile)
+{
+    const std::string name = "東京都世田谷区桜丘三丁目山田邸新築工事及び外構工事一式御見積";
+    ASSERT_EQ(qd::text::charCount(name), 30u);
+    const std::string project = qd::text::leftChars(name, 25);
+    KIHON &k = start();
+    ctx().availablePrinters = [] { return QStringList{}; };
+    seam.answerInput(QString::fromStdString(name));
+    k.menus().click(QStringLiteral("FILE_NEW"));
+    ASSERT_EQ(g().CUR_DOC_NAME, name);
+    g().curGrid().setCell(1, 2, "引違い窓");
+    qd::core::TAX_TOTAL_CALC(g());
+
+    k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
+    qd::forms::MITFM *f = app->forms.ifLoaded<qd::forms::MITFM>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Text[2]->text().toStdString(), project);
+    f->Command2->click(); // 取消
+
+    composeAndPreview(k);
+    const PageContent page = pageContent(inst.data() / "001.emf");
+    const PageText *printed = page.containing(qd::text::leftChars(name, 10));
+    ASSERT_NE(printed, nullptr);
+    EXPECT_EQ(qd::text::trim(printed->text), project);
+    preview().Command3->click();
+
+    seam.answerSave(docPath(name + ".TXT"));
+    k.menus().click(QStringLiteral("FILE_WRITE"));
+    qd::records::Record written(qd::records::DocHeader::layout());
+    written.setBytes(readBytes(inst.data() / "TXT" / (name + ".SSS")));
+    EXPECT_EQ(qd::text::trimRight(written.text(qd::records::DocHeader::BUKKEN_NAME)), project);
 }
 
 // The preview stays open after a print and the main window takes input again: whatever document
