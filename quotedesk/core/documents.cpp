@@ -420,6 +420,17 @@ std::string_view cleanedText(const Column &c, std::string_view text, std::string
     return buffer;
 }
 
+// What a load divides a stored number by: sizes are stored in tenths, rates in hundredths.
+int shownScale(Show show)
+{
+    switch (show) {
+    case Show::SizeBack: return 10;
+    case Show::PercentBack:
+    case Show::TaxRateBack: return 100;
+    default: return 1;
+    }
+}
+
 // The text a load puts into a cell of column `c` from its field's text (`field`, padding and all).
 // False when a load leaves the cell as it is: a number column shown only when it is not 0. A
 // stored tax rate of 0 shows the common rate `taxRate`.
@@ -431,31 +442,14 @@ bool readBackField(const Column &c, std::string_view field, Fixed4 taxRate, std:
     const double v = first == std::string_view::npos
                          ? 0
                          : qd::text::val(field.substr(first, field.find_last_not_of(' ') - first + 1));
-    switch (c.show) {
-    case Show::SizeBack:
-        if (v == 0)
-            return false;
-        text = qd::text::format(v / 10, c.showPattern);
-        return true;
-    case Show::NonZero:
-        if (v == 0)
-            return false;
-        text = qd::text::format(v, c.showPattern);
-        return true;
-    case Show::Always:
-        text = qd::text::format(v, c.showPattern);
-        return true;
-    case Show::PercentBack:
-        if (v == 0)
-            return false;
-        text = qd::text::format(v / 100, c.showPattern);
-        return true;
-    case Show::TaxRateBack:
+    if (c.show == Show::TaxRateBack) {
         text = v == 0 ? qd::text::format(taxRate, c.showPattern) : qd::text::format(v / 100, c.showPattern);
         return true;
-    default:
-        return false;
     }
+    if (v == 0 && c.show != Show::Always)
+        return false;
+    text = qd::text::format(v / shownScale(c.show), c.showPattern);
+    return true;
 }
 
 // The number at the start of a cell's text as a save reads it: blanks inside it are skipped, as
@@ -669,10 +663,7 @@ SavedFigure savedFigure(const Column &c, std::string_view text)
         f.field.resize(width);
     // The field holds at most two decimals and the scales are 10 and 100: exact in fixed point.
     const Fixed4 v = qd::text::valFixed(f.field);
-    const Fixed4 scaled = c.show == Show::SizeBack ? v / Fixed4::fromInt(10)
-                          : c.show == Show::PercentBack || c.show == Show::TaxRateBack ? v / Fixed4::fromInt(100)
-                                                                                       : v;
-    f.back = scaled.rounded(decimalsOf(c.showPattern));
+    f.back = (v / Fixed4::fromInt(shownScale(c.show))).rounded(decimalsOf(c.showPattern));
     return f;
 }
 
@@ -748,65 +739,71 @@ std::string keptCellText(const Column &c, const SavedFigure &f)
 
 bool isBlankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-// Whether a number cell whose figure `f` a save keeps shows that number. (A tax rate of 0, which
-// a load shows as the common rate, taxes the row at the common rate shown or loaded alike.)
-bool keepsShownNumber(std::string_view text, const SavedFigure &f) { return f.back == shownNumber(text); }
+// A number cell's text as a save keeps it: whether its field holds every digit of its whole part,
+// whether a load gives back the number it shows, and the number it counts for (the one kept, or
+// the whole number shown where the field cannot hold it). `saved` holds the save's own reading
+// where a plain figure did not tell. (A tax rate of 0, which a load shows as the common rate,
+// taxes the row at the common rate, shown or loaded alike.)
+struct KeptFigure {
+    bool fits = true, shown = true;
+    Fixed4 value;
+    std::optional<SavedFigure> saved;
+};
+
+KeptFigure keptFigure(const Column &c, std::string_view text)
+{
+    KeptFigure k;
+    if (isBlankText(text) || plainFigureKept(c, text, k.value))
+        return k;
+    k.saved = savedFigure(c, text);
+    k.fits = k.saved->fits;
+    const Fixed4 shown = shownNumber(text);
+    k.shown = k.fits && k.saved->back == shown;
+    k.value = k.fits ? k.saved->back : shown;
+    return k;
+}
+
+// The column of sheet column `col` when it holds a number; null for a text column.
+const Column *numberColumn(int col)
+{
+    return col >= 1 && col <= 24 && isNumberColumn(COLUMNS[col - 1]) ? &COLUMNS[col - 1] : nullptr;
+}
 
 } // namespace
 
 bool cellHeldAsShown(int col, std::string_view text)
 {
-    if (col < 1 || col > 24 || !isNumberColumn(COLUMNS[col - 1]) || isBlankText(text))
-        return true;
-    const Column &c = COLUMNS[col - 1];
-    Fixed4 plain;
-    if (plainFigureKept(c, text, plain))
-        return true;
-    const SavedFigure f = savedFigure(c, text);
-    return f.fits && keepsShownNumber(text, f);
+    const Column *c = numberColumn(col);
+    return !c || keptFigure(*c, text).shown;
 }
 
 bool typedValueHeld(int col, std::string_view text)
 {
-    if (col < 1 || col > 24 || !isNumberColumn(COLUMNS[col - 1]))
+    const Column *c = numberColumn(col);
+    if (!c)
         return true;
-    const Column &c = COLUMNS[col - 1];
-    Fixed4 plain;
-    if (plainFigureKept(c, text, plain))
-        return true;
-    const SavedFigure f = savedFigure(c, text);
-    if (!f.fits)
-        return false;
+    const KeptFigure k = keptFigure(*c, text);
     // A number its column's display format rounds where it is typed shows what is kept.
-    return !keepsTypedCharacters(c) || isBlankText(text) || keepsShownNumber(text, f);
+    return k.fits && (k.shown || !keepsTypedCharacters(*c));
 }
 
 bool keepCellAsStored(FlexGrid &grid, int row, int col)
 {
-    if (col < 1 || col > 24 || col >= grid.cols() || !isNumberColumn(COLUMNS[col - 1]))
+    const Column *c = numberColumn(col);
+    if (!c || col >= grid.cols())
         return false;
-    const Column &c = COLUMNS[col - 1];
-    const std::string &text = grid.cell(row, col);
-    Fixed4 plain;
-    if (isBlankText(text) || plainFigureKept(c, text, plain))
-        return false;
-    const SavedFigure f = savedFigure(c, text);
+    const KeptFigure k = keptFigure(*c, grid.cell(row, col));
     // A number beyond its field stands whole, marked, and is never read as another number.
-    if (!f.fits || keepsShownNumber(text, f))
+    if (!k.fits || k.shown)
         return false;
-    grid.setCell(row, col, keptCellText(c, f));
+    grid.setCell(row, col, keptCellText(*c, *k.saved));
     return true;
 }
 
 Fixed4 keptCellValue(int col, std::string_view text)
 {
-    if (col < 1 || col > 24 || !isNumberColumn(COLUMNS[col - 1]) || isBlankText(text))
-        return shownNumber(text);
-    Fixed4 plain;
-    if (plainFigureKept(COLUMNS[col - 1], text, plain))
-        return plain;
-    const SavedFigure f = savedFigure(COLUMNS[col - 1], text);
-    return f.fits ? f.back : shownNumber(text);
+    const Column *c = numberColumn(col);
+    return c ? keptFigure(*c, text).value : shownNumber(text);
 }
 
 std::optional<FieldRange> cellFieldRange(int col)
