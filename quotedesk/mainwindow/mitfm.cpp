@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -273,6 +274,7 @@ void MITFM::showHeader()
 
 void MITFM::documentMadeCurrent()
 {
+    ++m_headerShown;
     // The switch has read the document's header into the globals (a document made by 新規 and
     // not given its header yet has the header 新規 gave it): the boxes show it and nothing else.
     // Typing not confirmed, a refused text still to be mended and the partner chosen in the
@@ -444,6 +446,7 @@ void MITFM::Command1_Click()
     // Record 1 of the header file is replaced through a work copy: a failure leaves the old
     // header as it was, and the form stays open with what was typed.
     const std::string path = headPath(g);
+    const unsigned shown = m_headerShown;
     try {
         // A header file of this name that holds another document's header (a new document named
         // after one on the disk, or one open in another slot) is replaced only when the user says
@@ -460,9 +463,15 @@ void MITFM::Command1_Click()
                 const qd::files::FileStamp now = qd::files::stampOf(path);
                 if (agreed != now) {
                     lock.release();
+                    const QPointer<MITFM> self(this);
                     qd::qt::beep();
-                    if (qd::qt::msgBox(qs(qd::core::replaceQuestion({path})), qd::qt::Buttons::YesNo) !=
-                        qd::qt::Answer::Yes)
+                    const int answer = qd::qt::msgBox(qs(qd::core::replaceQuestion({path})), qd::qt::Buttons::YesNo);
+                    // The answer was given for the header the form showed and the file named: when
+                    // the form has gone meanwhile (its document closed) or shows another
+                    // document's header, nothing is written anywhere.
+                    if (!self || self->isHidden() || self->m_headerShown != shown || headPath(g) != path)
+                        return;
+                    if (answer != qd::qt::Answer::Yes)
                         return;
                     agreed = now;
                     continue;

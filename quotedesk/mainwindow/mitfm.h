@@ -98,6 +98,9 @@ private:
     void unloadSelf();
 
     std::array<qd::qt::FocusMoves, 8> m_focus{}; // of Text1 .. Text7 (index 0 unused)
+    // Counts the documents made current while the form is loaded: a question of "終了" answered
+    // after another document's header came into the form writes nothing.
+    unsigned m_headerShown = 0;
 };
 
 } // namespace qd::forms
