@@ -449,23 +449,24 @@ void MITFM::Command1_Click()
     const unsigned shown = m_headerShown;
     try {
         // A header file of this name that holds another document's header (a new document named
-        // after one on the disk, or one open in another slot) is replaced only when the user says
-        // so, asked by its name as the save asks; No writes nothing and leaves the form as it is.
-        // The question waits with the file unlocked, so that no other program is held up while
-        // the user thinks; the file is looked at again under the lock, and one changed meanwhile
-        // is asked about again.
+        // after one on the disk, or one open in another slot), or a header written since this
+        // document read or wrote it (by another slot, or another program), is replaced only when
+        // the user says so, asked by its name as the save asks; No writes nothing and leaves the
+        // form as it is. The question waits with the file unlocked, so that no other program
+        // is held up while the user thinks; the file is looked at again under the lock, and one
+        // changed meanwhile is asked about again.
         std::optional<qd::files::FileStamp> agreed;
         for (;;) {
             // Locked from the read of what follows record 1 until the slot has taken the new
             // header as its own: no other program's write falls in between.
             qd::files::FileLock lock(path, qd::files::LockKind::Exclusive);
-            if (qd::core::asksBeforeReplacing(g, qd::core::DocFile::Header, path)) {
+            if (const std::optional<std::string> question = qd::core::headerReplaceQuestion(g, path)) {
                 const qd::files::FileStamp now = qd::files::stampOf(path);
                 if (agreed != now) {
                     lock.release();
                     const QPointer<MITFM> self(this);
                     qd::qt::beep();
-                    const int answer = qd::qt::msgBox(qs(qd::core::replaceQuestion({path})), qd::qt::Buttons::YesNo);
+                    const int answer = qd::qt::msgBox(qs(*question), qd::qt::Buttons::YesNo);
                     // The answer was given for the header the form showed and the file named: when
                     // the form has gone meanwhile (its document closed) or shows another
                     // document's header, nothing is written anywhere.

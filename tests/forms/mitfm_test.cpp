@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "platform/files/file_lock.h"
+#include "platform/files/safe_replace.h"
 #include "platform/text/numbers.h"
 #include "quotedesk/core/rate_select.h"
 #include "quotedesk/entry/price_item.h"
@@ -954,8 +955,9 @@ TEST_F(HeaderForm, AnOpenFormFollowsTheDocumentMadeCurrentAndDropsWhatWasTypedFo
 // slot, shows that document's header; its 終了 asks by name before it replaces that header file,
 // the file unlocked while the question waits. いいえ writes nothing and leaves the form as it
 // was; はい writes, and the header is the new document's own from then on: 終了 again writes at
-// once, and 保存 asks about the other document's line file alone. The document still open keeps
-// its header as its own: its 終了 writes at once.
+// once, and 保存 asks about the other document's line file alone. The document still open finds
+// in its header file a header it neither opened nor wrote: its 終了 asks as its save does, in the
+// words of a file changed since it was read, and writes at once once the header is its own again.
 TEST_F(HeaderForm, TheEndButtonAsksBeforeReplacingTheHeaderOfAnotherDocument)
 {
     const std::filesystem::path head = headerFile(), lines = inst.data() / "TXT" / "見本見積.TXT";
@@ -974,12 +976,16 @@ TEST_F(HeaderForm, TheEndButtonAsksBeforeReplacingTheHeaderOfAnotherDocument)
         }
         return 0;
     });
-    const auto asked = [&](const MessageRequest &m) {
-        EXPECT_EQ(m.text.toStdString(), "見本見積.SSSは既に存在します。上書きしますか？");
-        EXPECT_EQ(m.buttons, qd::qt::Buttons::YesNo);
-        ask.post('W');
-        EXPECT_EQ(answer.receive(), '1') << "the header file stays locked while the user reads";
+    const auto askedAs = [&](const std::string &words) {
+        return [&, words](const MessageRequest &m) {
+            EXPECT_EQ(m.text.toStdString(), words);
+            EXPECT_EQ(m.buttons, qd::qt::Buttons::YesNo);
+            ask.post('W');
+            EXPECT_EQ(answer.receive(), '1') << "the header file stays locked while the user reads";
+        };
     };
+    const auto asked = askedAs("見本見積.SSSは既に存在します。上書きしますか？");
+    const auto changed = askedAs("見本見積.SSSは、この見積の読込み又は保存の後に変更されています。\n\r\n\r上書きしますか？");
     const auto typeAndEnd = [](MITFM &f, const QString &project) {
         keyIn(f, 2, project);
         QTest::keyClick(f.Text[2], Qt::Key_Return);
@@ -1038,10 +1044,27 @@ TEST_F(HeaderForm, TheEndButtonAsksBeforeReplacingTheHeaderOfAnotherDocument)
 
         if (stillOpen) {
             chooseInList(k, 0);
+            EXPECT_EQ(text(showAgain().Text[2]), "X2") << "the header file as the new document wrote it";
+            const std::string theirs = readBytes(head);
             seam.clearCalls();
+            seam.answerMessage(qd::qt::Answer::No, changed);
             typeAndEnd(showAgain(), QStringLiteral("見本邸　改築工事"));
-            EXPECT_EQ(seam.messages(), QStringList()) << "the opened document's own header";
+            EXPECT_EQ(readBytes(head), theirs) << "いいえ writes nothing";
+            ASSERT_NE(app->forms.ifLoaded<MITFM>(), nullptr);
+            seam.answerMessage(qd::qt::Answer::Yes, changed);
+            typeAndEnd(showAgain(), QStringLiteral("見本邸　改築工事"));
             EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "見本邸　改築工事");
+            seam.clearCalls();
+            typeAndEnd(showAgain(), QStringLiteral("見本邸　再改築工事"));
+            EXPECT_EQ(seam.messages(), QStringList()) << "the opened document's own header again";
+            EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "見本邸　再改築工事");
+
+            // The new document finds the header it wrote replaced in turn, and asks.
+            chooseInList(k, 1);
+            seam.answerMessage(qd::qt::Answer::No, changed);
+            typeAndEnd(showAgain(), QStringLiteral("X3"));
+            EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "見本邸　再改築工事");
+            app->forms.ifLoaded<MITFM>()->COMMAND2_CLICK();
         }
     }
     ask.post('Q');
@@ -1068,6 +1091,74 @@ TEST_F(HeaderForm, TheEndButtonAsksAgainAboutAHeaderWrittenWhileItAsked)
     EXPECT_EQ(seam.messages().size(), 2);
     EXPECT_EQ(readBytes(headerFile()), theirs);
     EXPECT_EQ(app->forms.ifLoaded<MITFM>(), &f);
+}
+
+// Another program writes the document's header file after the document read it (opened it) or
+// wrote it (its 終了, its 保存): 終了 asks, in the save's words for a changed file, only when
+// record 1 is no longer the one the document read or wrote; what follows record 1 is that
+// program's and stays. いいえ leaves its header.
+TEST_F(HeaderForm, TheEndButtonAsksAboutARecordAnotherProgramWroteSinceTheDocumentReadIt)
+{
+    const std::string sample = readBytes(headerFile());
+    enum class Came { Opened, ItsEnd, ItsSave };
+    const struct {
+        const char *what;
+        std::string tail;      // what the other program puts after record 1
+        bool recordAnew;       // it writes record 1 anew, else as it stands
+    } writes[] = {
+        {"what follows record 1 written", "THEIRS", false},
+        {"record 1 written as it stands", "", false},
+        {"record 1 written anew", "", true},
+    };
+    for (const Came came : {Came::Opened, Came::ItsEnd, Came::ItsSave}) {
+        for (const auto &w : writes) {
+            SCOPED_TRACE(std::string(came == Came::Opened ? "opened, " : came == Came::ItsEnd ? "its 終了, " : "its 保存, ") +
+                         w.what);
+            writeBytes(headerFile(), sample);
+            app.reset();
+            app = std::make_unique<qd::forms::QuotedeskApp>();
+            app->endProgram = [this] { ++ended; };
+            KIHON &k = start();
+            openSample(k);
+            if (came == Came::ItsEnd) {
+                MITFM &first = showAgain();
+                typeInto(first, 4, QStringLiteral("月末締め"), 13);
+                first.Command1_Click();
+                ASSERT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+            } else if (came == Came::ItsSave) {
+                seam.answerSave(docPath("見本見積.TXT"));
+                k.menus().click(QStringLiteral("FILE_WRITE"));
+                ASSERT_EQ(seam.pendingAnswers(), 0);
+            }
+            const std::string mine = readBytes(headerFile());
+            std::string theirs = mine;
+            if (w.recordAnew)
+                theirs.replace(51, 4, qd::text::toCp932("別邸"));
+            theirs += w.tail;
+            qd::files::writeFileSafely(headerFile().string(), theirs); // a new file, another stamp
+
+            MITFM &f = showAgain();
+            typeInto(f, 3, QStringLiteral("現場渡し"), 13);
+            seam.clearCalls();
+            if (w.recordAnew)
+                seam.answerMessage(qd::qt::Answer::No, [](const MessageRequest &m) {
+                    EXPECT_EQ(m.text.toStdString(),
+                              "見本見積.SSSは、この見積の読込み又は保存の後に変更されています。\n\r\n\r上書きしますか？");
+                });
+            QTest::mouseClick(f.Command1, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(seam.pendingAnswers(), 0);
+            EXPECT_EQ(seam.messages().size(), w.recordAnew ? 1 : 0);
+            if (w.recordAnew) {
+                EXPECT_EQ(readBytes(headerFile()), theirs) << "いいえ writes nothing";
+                EXPECT_EQ(app->forms.ifLoaded<MITFM>(), &f);
+                continue;
+            }
+            EXPECT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+            EXPECT_EQ(qd::text::trimRight(headerField(102, 30)), "現場渡し");
+            EXPECT_EQ(readBytes(headerFile()).substr(256), w.tail) << "what follows record 1 stays";
+        }
+    }
 }
 
 // Every way of pressing 終了 takes what was typed and asks before it replaces the header of
