@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace qd::forms {
@@ -294,9 +295,12 @@ std::string MITFM::shownValue(int n) const
                                           &g.HEAD_SIHARAI, &g.HEAD_NOUKI,  &g.HEAD_YUKOU};
     // A box shows its value as the header field keeps it, as "終了" writes it: a value longer than
     // the field (a long document name, the project of a new header) cut, a character the file
-    // cannot hold as the file holds it. The blanks that pad the field are not shown, so that
-    // typing at the end of a value lands right after it.
-    return qd::text::trimRight(qd::core::heldHeaderField(HEAD_FIELDS[n - 1], *values[n - 1]));
+    // cannot hold as the file holds it. A value stored with a NUL shows what stands before it, as
+    // the print prints it; what follows stays in the file until the value is confirmed. The blanks
+    // that pad the field are not shown, so that typing at the end of a value lands right after it.
+    std::string held = qd::core::heldHeaderField(HEAD_FIELDS[n - 1], *values[n - 1]);
+    held.resize(std::min(held.size(), held.find('\0')));
+    return qd::text::trimRight(held);
 }
 
 void MITFM::storeValue(int n, const std::string &text)
