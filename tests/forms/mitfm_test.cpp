@@ -1220,7 +1220,7 @@ TEST_F(HeaderForm, TheEndButtonAsksHoweverItIsPressed)
 // made current meanwhile (also and back again), or the document closed, the answer writes nothing
 // anywhere: the form shows the header of the document now current, and its 終了 follows that
 // document's rule (the opened document's own header is written at once, the new one asks again),
-// or the form has gone with the last document.
+// or the form has gone with the last document. So does the form after いいえ and a switch.
 TEST_F(HeaderForm, AQuestionOfTheEndButtonAnsweredAfterTheDocumentWentWritesNothing)
 {
     const std::string sample = readBytes(headerFile());
@@ -1229,11 +1229,13 @@ TEST_F(HeaderForm, AQuestionOfTheEndButtonAnsweredAfterTheDocumentWentWritesNoth
         bool sampleOpen;    // the sample open in slot 0, the new document in slot 1
         bool close;         // ×, else the sample made current
         bool andBack;       // the new document made current again
+        bool afterNo;       // いいえ, and the switch after the question
     } cases[] = {
-        {"the opened document made current", true, false, false},
-        {"the opened document made current and the new one again", true, false, true},
-        {"the new document closed, the opened one made current", true, true, false},
-        {"the last document closed", false, true, false},
+        {"the opened document made current", true, false, false, false},
+        {"the opened document made current and the new one again", true, false, true, false},
+        {"the new document closed, the opened one made current", true, true, false, false},
+        {"the last document closed", false, true, false, false},
+        {"いいえ, then the opened document made current", true, false, false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.meanwhile);
@@ -1249,18 +1251,24 @@ TEST_F(HeaderForm, AQuestionOfTheEndButtonAnsweredAfterTheDocumentWentWritesNoth
         keyIn(f, 2, QStringLiteral("X1"));
         QTest::keyClick(f.Text[2], Qt::Key_Return);
         seam.clearCalls();
-        seam.answerMessage(qd::qt::Answer::Yes, [&](const MessageRequest &m) {
-            EXPECT_EQ(m.text.toStdString(), "見本見積.SSSは既に存在します。上書きしますか？");
+        const auto meanwhile = [&] {
             if (c.close)
                 k.Command4->click();
             else
                 chooseInList(k, 0);
             if (c.andBack)
                 chooseInList(k, 1);
+        };
+        seam.answerMessage(c.afterNo ? qd::qt::Answer::No : qd::qt::Answer::Yes, [&](const MessageRequest &m) {
+            EXPECT_EQ(m.text.toStdString(), "見本見積.SSSは既に存在します。上書きしますか？");
+            if (!c.afterNo)
+                meanwhile();
         });
         if (c.close)
             seam.answerMessage(qd::qt::Answer::Yes); // × lets it go
         QTest::mouseClick(f.Command1, Qt::LeftButton);
+        if (c.afterNo)
+            meanwhile();
         EXPECT_EQ(seam.pendingAnswers(), 0);
         EXPECT_EQ(readBytes(headerFile()), sample) << "nothing written";
         if (!c.sampleOpen) {
