@@ -258,8 +258,23 @@ std::vector<std::string> changedSinceSeen(const DocFilesSeen &seen, const std::s
 DocFilesSeen &slotSeen(QdState &g) { return g.DOC_FILES_SEEN.at(static_cast<std::size_t>(g.CUR_SLOT)); }
 const DocFilesSeen &slotSeen(const QdState &g) { return g.DOC_FILES_SEEN.at(static_cast<std::size_t>(g.CUR_SLOT)); }
 
-// A file as the folder spells it, for a message.
-std::string fileNameAsSpelt(const std::string &path) { return qd::files::hostPath(path).filename().string(); }
+// Whether a file holds anything to lose: a missing or empty one (the header file an open of a
+// new document leaves) does not.
+bool holdsSomething(const std::string &path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(qd::files::hostPath(path), ec);
+    return !ec && size > 0;
+}
+
+// Files as the folder spells them, for a message: "見本見積.TXT、見本見積.SSS".
+std::string namesAsSpelt(const std::vector<std::string> &paths)
+{
+    std::string names;
+    for (const std::string &path : paths)
+        names += (names.empty() ? "" : "、") + qd::files::hostPath(path).filename().string();
+    return names;
+}
 
 bool endsWithTxt(const std::string &s)
 {
@@ -994,6 +1009,7 @@ bool BUKKEN_FILE_READ(QdState &g)
             BUKKEN_HEAD_OPEN(g);
             qd::records::CloseOnExit closer{g.HEAD_CTL};
             if (readHeaderRecord(g)) {
+                read.headRecord = g.HEAD_REC.bytes();
                 g.RATE_VALUE = g.HEAD_RATE = storedRate(g.HEAD_REC);
                 if (g.HEAD_CTL.fileLength < HEAD_LENGTH)
                     notes.push_back(qd::text::twoLines(
@@ -1097,10 +1113,7 @@ void FILE_WRITE_END(QdState &g)
 
 bool asksBeforeReplacing(const QdState &g, DocFile file, const std::string &path)
 {
-    // An empty file (the header file an open of a new document leaves) holds nothing to lose.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(qd::files::hostPath(path), ec);
-    if (ec || size == 0)
+    if (!holdsSomething(path))
         return false;
     // A file the current slot wrote itself (its header form, its last save) is the open
     // document's own: replacing it loses nothing that is not on the sheet or in the header. So is
@@ -1120,10 +1133,32 @@ bool asksBeforeReplacing(const QdState &g, DocFile file, const std::string &path
 
 std::string replaceQuestion(const std::vector<std::string> &paths)
 {
-    std::string names;
-    for (const std::string &path : paths)
-        names += (names.empty() ? "" : "、") + fileNameAsSpelt(path);
-    return names + "は既に存在します。上書きしますか？";
+    return namesAsSpelt(paths) + "は既に存在します。上書きしますか？";
+}
+
+std::string changedQuestion(const std::vector<std::string> &paths)
+{
+    // The change may be another program's or another slot's of this one: the question names the
+    // files changed and blames nobody.
+    return qd::text::twoLines(namesAsSpelt(paths) + "は、この見積の読込み又は保存の後に変更されています。",
+                              "上書きしますか？");
+}
+
+std::optional<std::string> headerReplaceQuestion(const QdState &g, const std::string &path)
+{
+    if (asksBeforeReplacing(g, DocFile::Header, path))
+        return replaceQuestion({path});
+    // The slot's own header file holds a record 1 the slot neither read nor wrote: another slot
+    // (a new document of the same name) or another program has written it since. A change after
+    // record 1 is another program's and stays as it is.
+    const DocFilesSeen &seen = slotSeen(g);
+    if (holdsSomething(path) && changedSince(seen.headFile, seen.head, path, qd::files::stampOf(path))) {
+        std::string record = qd::files::readWholeFile(path).bytes.substr(0, HEAD_LENGTH);
+        record.resize(HEAD_LENGTH, ' ');
+        if (record != seen.headRecord)
+            return changedQuestion({path});
+    }
+    return std::nullopt;
 }
 
 bool confirmPairOverwrite(QdState &g, const std::string &dir, const std::string &name, const std::string &title)
@@ -1170,6 +1205,7 @@ void headerFileWritten(QdState &g, const std::string &headPath, std::size_t head
     seen.headFile = fileKey(headPath);
     seen.head = qd::files::stampOf(headPath);
     seen.headWritten = true;
+    seen.headRecord = g.HEAD_REC.bytes();
 }
 
 bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::string &fileTitle)
@@ -1246,15 +1282,8 @@ bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::strin
             if (!changed.empty() && !(agreed && nowHead == agreedHead && nowLine == agreedLine)) {
                 lineLock.release();
                 headLock.release();
-                // The change may be another program's or another slot's of this one: the question
-                // names the files changed and blames nobody.
-                std::string names;
-                for (const std::string &path : changed)
-                    names += (names.empty() ? "" : "、") + fileNameAsSpelt(path);
                 g.UI().beep();
-                g.MSG_ANS = g.UI().msgBox(
-                    qd::text::twoLines(names + "は、この見積の読込み又は保存の後に変更されています。", "上書きしますか？"),
-                    Buttons::YesNo);
+                g.MSG_ANS = g.UI().msgBox(changedQuestion(changed), Buttons::YesNo);
                 if (g.MSG_ANS != Answer::Yes) {
                     FILE_WRITE_END(g);
                     return false;
@@ -1298,7 +1327,8 @@ bool BUKKEN_FILE_WRITE(QdState &g, const std::string &fileName, const std::strin
     g.CUR_DOC_NAME = name;
     g.DOC_DIR = dir;
     headerFileWritten(g, headPath, headLength);
-    slotSeen(g) = DocFilesSeen{fileKey(headPath), fileKey(linePath), written.first, written.second, true, true};
+    slotSeen(g) = DocFilesSeen{fileKey(headPath), fileKey(linePath), written.first, written.second, true, true,
+                               g.HEAD_REC.bytes()};
     g.UI().setMenuEnabled("FILE_READ", true);
     FILE_WRITE_END(g);
     grid.setRow(std::max<int>(g.LAST_ROW, 0));

@@ -173,13 +173,25 @@ enum class DocFile { Header, Lines };
 // own. Its own are a file the slot wrote itself (its header form's "終了", its last save) and the
 // header file it loaded the document from. A line file the slot only loaded is asked about, as
 // the save dialog asks about the file of the name typed. A file of the slot's that has been
-// changed since the slot read or wrote it is not asked about here: the save asks about such a
-// change in words of its own, and the header form writes its document's own header at once.
+// changed since the slot read or wrote it is not asked about here: the save and the header form
+// ask about such a change in words of their own (changedQuestion).
 // The rule of the save (confirmPairOverwrite) and of the header form's "終了".
 bool asksBeforeReplacing(const QdState &g, DocFile file, const std::string &path);
 // The question before files that asksBeforeReplacing asks about are replaced, each named as the
 // folder spells it: "見本見積.TXT、見本見積.SSSは既に存在します。上書きしますか？".
 std::string replaceQuestion(const std::vector<std::string> &paths);
+// The question before files of the slot's that have been changed since the slot read or wrote
+// them are overwritten, each named as the folder spells it, in words that blame no other program
+// (another slot may have written them): "見本見積.SSSは、この見積の読込み又は保存の後に変更され
+// ています。" and "上書きしますか？" on two lines.
+std::string changedQuestion(const std::vector<std::string> &paths);
+// The question the header form's "終了" asks before it replaces the current document's header
+// file at `path`, or nothing when it replaces it at once (its record 1 is the one the slot read
+// or wrote, whatever follows it, or the file holds nothing at all). A file that holds another
+// document's header is asked about as the save asks about it (replaceQuestion); the slot's own
+// header file whose record 1 has been written since the slot read or wrote it, by another slot
+// or another program, as the save asks about such a change (changedQuestion).
+std::optional<std::string> headerReplaceQuestion(const QdState &g, const std::string &path);
 
 // Before a save replaces the pair `dir`\`name` (".SSS" and ".TXT"): when asksBeforeReplacing
 // asks about either file and the save dialog has not asked about it already (it asks about the

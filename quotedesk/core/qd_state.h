@@ -60,13 +60,17 @@ struct GridDisplaySettings {
 };
 
 // What the program last saw of a document's two files, from its load, its last save or the
-// header form's "終了": a save that finds them changed since then (by another program, or by
-// another slot of this one) asks before it overwrites that work. A file the slot wrote itself and finds as it left it is the open
+// header form's "終了": a save, or the header form's "終了" for the header file, that finds them
+// changed since then (by another program, or by another slot of this one) asks before it
+// overwrites that work. A file the slot wrote itself and finds as it left it is the open
 // document's own: a save replaces it without asking whether it may.
 struct DocFilesSeen {
     std::string headFile, lineFile; // the files as the host names them (empty: not seen)
     qd::files::FileStamp head, line;
     bool headWritten = false, lineWritten = false; // written by this slot, not only loaded
+    // Record 1 of the header file as the slot last read or wrote it, blank-padded to its length
+    // (empty: the file held none). What follows it in the file is other programs' and may change.
+    std::string headRecord;
 };
 
 constexpr int SlotCount = 5;      // document slots Grid1(0..4)

@@ -30,9 +30,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace qd::forms {
@@ -273,6 +275,7 @@ void MITFM::showHeader()
 
 void MITFM::documentMadeCurrent()
 {
+    ++m_headerShown;
     // The switch has read the document's header into the globals (a document made by 新規 and
     // not given its header yet has the header 新規 gave it): the boxes show it and nothing else.
     // Typing not confirmed, a refused text still to be mended and the partner chosen in the
@@ -292,9 +295,12 @@ std::string MITFM::shownValue(int n) const
                                           &g.HEAD_SIHARAI, &g.HEAD_NOUKI,  &g.HEAD_YUKOU};
     // A box shows its value as the header field keeps it, as "終了" writes it: a value longer than
     // the field (a long document name, the project of a new header) cut, a character the file
-    // cannot hold as the file holds it. The blanks that pad the field are not shown, so that
-    // typing at the end of a value lands right after it.
-    return qd::text::trimRight(qd::core::heldHeaderField(HEAD_FIELDS[n - 1], *values[n - 1]));
+    // cannot hold as the file holds it. A value stored with a NUL shows what stands before it, as
+    // the print prints it; what follows stays in the file until the value is confirmed. The blanks
+    // that pad the field are not shown, so that typing at the end of a value lands right after it.
+    std::string held = qd::core::heldHeaderField(HEAD_FIELDS[n - 1], *values[n - 1]);
+    held.resize(std::min(held.size(), held.find('\0')));
+    return qd::text::trimRight(held);
 }
 
 void MITFM::storeValue(int n, const std::string &text)
@@ -444,25 +450,33 @@ void MITFM::Command1_Click()
     // Record 1 of the header file is replaced through a work copy: a failure leaves the old
     // header as it was, and the form stays open with what was typed.
     const std::string path = headPath(g);
+    const unsigned shown = m_headerShown;
     try {
         // A header file of this name that holds another document's header (a new document named
-        // after one on the disk, or one open in another slot) is replaced only when the user says
-        // so, asked by its name as the save asks; No writes nothing and leaves the form as it is.
-        // The question waits with the file unlocked, so that no other program is held up while
-        // the user thinks; the file is looked at again under the lock, and one changed meanwhile
-        // is asked about again.
+        // after one on the disk, or one open in another slot), or a header written since this
+        // document read or wrote it (by another slot, or another program), is replaced only when
+        // the user says so, asked by its name as the save asks; No writes nothing and leaves the
+        // form as it is. The question waits with the file unlocked, so that no other program
+        // is held up while the user thinks; the file is looked at again under the lock, and one
+        // changed meanwhile is asked about again.
         std::optional<qd::files::FileStamp> agreed;
         for (;;) {
             // Locked from the read of what follows record 1 until the slot has taken the new
             // header as its own: no other program's write falls in between.
             qd::files::FileLock lock(path, qd::files::LockKind::Exclusive);
-            if (qd::core::asksBeforeReplacing(g, qd::core::DocFile::Header, path)) {
+            if (const std::optional<std::string> question = qd::core::headerReplaceQuestion(g, path)) {
                 const qd::files::FileStamp now = qd::files::stampOf(path);
                 if (agreed != now) {
                     lock.release();
+                    const QPointer<MITFM> self(this);
                     qd::qt::beep();
-                    if (qd::qt::msgBox(qs(qd::core::replaceQuestion({path})), qd::qt::Buttons::YesNo) !=
-                        qd::qt::Answer::Yes)
+                    const int answer = qd::qt::msgBox(qs(*question), qd::qt::Buttons::YesNo);
+                    // The answer was given for the header the form showed and the file named: when
+                    // the form has gone meanwhile (its document closed) or shows another
+                    // document's header, nothing is written anywhere.
+                    if (!self || self->isHidden() || self->m_headerShown != shown || headPath(g) != path)
+                        return;
+                    if (answer != qd::qt::Answer::Yes)
                         return;
                     agreed = now;
                     continue;

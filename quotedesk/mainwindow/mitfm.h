@@ -2,9 +2,9 @@
 // payment terms, delivery date, validity and the document's rate), edited on the header globals
 // of QdState. A value typed into a box counts once it is confirmed with Enter, or when "終了"
 // takes it through the same checks; "終了" writes the globals as record 1 of the document's
-// header file (asking first, by the file's name, when that file holds another document's header),
-// "取消" closes without writing. The partner drop-down lists the partners of
-// "\data\TOKF.SSS".
+// header file (asking first, by the file's name, when that file holds another document's header
+// or a header written since this document read or wrote it), "取消" closes without writing. The
+// partner drop-down lists the partners of "\data\TOKF.SSS".
 #pragma once
 
 #include <functional>
@@ -98,6 +98,9 @@ private:
     void unloadSelf();
 
     std::array<qd::qt::FocusMoves, 8> m_focus{}; // of Text1 .. Text7 (index 0 unused)
+    // Counts the documents made current while the form is loaded: a question of "終了" answered
+    // after another document's header came into the form writes nothing.
+    unsigned m_headerShown = 0;
 };
 
 } // namespace qd::forms

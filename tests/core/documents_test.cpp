@@ -966,6 +966,36 @@ TEST(Documents, SaveAsksAboutTheFilesItReallyReplaces)
     }
 }
 
+// The questions before a document's files are replaced name each file as the folder spells it,
+// whatever case the name the program built has: a file of another document, and the document's
+// own files written by another program since it read them, for the save and for the header form.
+TEST(Documents, QuestionsNameTheFilesAsTheFolderSpellsThem)
+{
+    TempInstall inst;
+    const std::string name = qd::demo::sampleDocumentName();
+    const fs::path txt = inst.data() / "TXT";
+    fs::rename(txt / (name + ".SSS"), txt / (name + ".sss"));
+    fs::rename(txt / (name + ".TXT"), txt / (name + ".Txt"));
+    const std::string head = txtDir(inst) + "/" + name + ".SSS", lines = txtDir(inst) + "/" + name + ".TXT";
+    Desk d(inst);
+    EXPECT_EQ(*headerReplaceQuestion(d.g, head), name + ".sssは既に存在します。上書きしますか？");
+    EXPECT_EQ(replaceQuestion({lines, head}), name + ".Txt、" + name + ".sssは既に存在します。上書きしますか？");
+
+    ASSERT_TRUE(load(d, name));
+    EXPECT_EQ(headerReplaceQuestion(d.g, head), std::nullopt) << "the header it opened is its own";
+    Desk other(inst);
+    ASSERT_TRUE(load(other, name));
+    other.g.HEAD_TOKUI = "あちらの取引先";
+    ASSERT_TRUE(save(other, inst, name + ".TXT"));
+    ASSERT_TRUE(fs::exists(txt / (name + ".sss")));
+    const std::string changed = "は、この見積の読込み又は保存の後に変更されています。\n\r\n\r上書きしますか？";
+    EXPECT_EQ(*headerReplaceQuestion(d.g, head), name + ".sss" + changed);
+    d.ui.answers = {Answer::No};
+    EXPECT_FALSE(save(d, inst, name + ".TXT"));
+    ASSERT_EQ(d.ui.messages.size(), 1u);
+    EXPECT_EQ(d.ui.messages[0], name + ".Txt、" + name + ".sss" + changed);
+}
+
 // A figure its field cannot hold would be stored as another number: the rows holding one are
 // marked and named, and neither the document nor a SELECT file is written.
 TEST(Documents, RowsWithFiguresBeyondTheirFieldsAreNotSaved)

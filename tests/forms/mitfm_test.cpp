@@ -13,9 +13,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "platform/files/file_lock.h"
+#include "platform/files/safe_replace.h"
 #include "platform/text/numbers.h"
 #include "quotedesk/core/rate_select.h"
 #include "quotedesk/entry/price_item.h"
@@ -952,8 +955,9 @@ TEST_F(HeaderForm, AnOpenFormFollowsTheDocumentMadeCurrentAndDropsWhatWasTypedFo
 // slot, shows that document's header; its 終了 asks by name before it replaces that header file,
 // the file unlocked while the question waits. いいえ writes nothing and leaves the form as it
 // was; はい writes, and the header is the new document's own from then on: 終了 again writes at
-// once, and 保存 asks about the other document's line file alone. The document still open keeps
-// its header as its own: its 終了 writes at once.
+// once, and 保存 asks about the other document's line file alone. The document still open finds
+// in its header file a header it neither opened nor wrote: its 終了 asks as its save does, in the
+// words of a file changed since it was read, and writes at once once the header is its own again.
 TEST_F(HeaderForm, TheEndButtonAsksBeforeReplacingTheHeaderOfAnotherDocument)
 {
     const std::filesystem::path head = headerFile(), lines = inst.data() / "TXT" / "見本見積.TXT";
@@ -972,12 +976,16 @@ TEST_F(HeaderForm, TheEndButtonAsksBeforeReplacingTheHeaderOfAnotherDocument)
         }
         return 0;
     });
-    const auto asked = [&](const MessageRequest &m) {
-        EXPECT_EQ(m.text.toStdString(), "見本見積.SSSは既に存在します。上書きしますか？");
-        EXPECT_EQ(m.buttons, qd::qt::Buttons::YesNo);
-        ask.post('W');
-        EXPECT_EQ(answer.receive(), '1') << "the header file stays locked while the user reads";
+    const auto askedAs = [&](const std::string &words) {
+        return [&, words](const MessageRequest &m) {
+            EXPECT_EQ(m.text.toStdString(), words);
+            EXPECT_EQ(m.buttons, qd::qt::Buttons::YesNo);
+            ask.post('W');
+            EXPECT_EQ(answer.receive(), '1') << "the header file stays locked while the user reads";
+        };
     };
+    const auto asked = askedAs("見本見積.SSSは既に存在します。上書きしますか？");
+    const auto changed = askedAs("見本見積.SSSは、この見積の読込み又は保存の後に変更されています。\n\r\n\r上書きしますか？");
     const auto typeAndEnd = [](MITFM &f, const QString &project) {
         keyIn(f, 2, project);
         QTest::keyClick(f.Text[2], Qt::Key_Return);
@@ -1036,10 +1044,27 @@ TEST_F(HeaderForm, TheEndButtonAsksBeforeReplacingTheHeaderOfAnotherDocument)
 
         if (stillOpen) {
             chooseInList(k, 0);
+            EXPECT_EQ(text(showAgain().Text[2]), "X2") << "the header file as the new document wrote it";
+            const std::string theirs = readBytes(head);
             seam.clearCalls();
+            seam.answerMessage(qd::qt::Answer::No, changed);
             typeAndEnd(showAgain(), QStringLiteral("見本邸　改築工事"));
-            EXPECT_EQ(seam.messages(), QStringList()) << "the opened document's own header";
+            EXPECT_EQ(readBytes(head), theirs) << "いいえ writes nothing";
+            ASSERT_NE(app->forms.ifLoaded<MITFM>(), nullptr);
+            seam.answerMessage(qd::qt::Answer::Yes, changed);
+            typeAndEnd(showAgain(), QStringLiteral("見本邸　改築工事"));
             EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "見本邸　改築工事");
+            seam.clearCalls();
+            typeAndEnd(showAgain(), QStringLiteral("見本邸　再改築工事"));
+            EXPECT_EQ(seam.messages(), QStringList()) << "the opened document's own header again";
+            EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "見本邸　再改築工事");
+
+            // The new document finds the header it wrote replaced in turn, and asks.
+            chooseInList(k, 1);
+            seam.answerMessage(qd::qt::Answer::No, changed);
+            typeAndEnd(showAgain(), QStringLiteral("X3"));
+            EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "見本邸　再改築工事");
+            app->forms.ifLoaded<MITFM>()->COMMAND2_CLICK();
         }
     }
     ask.post('Q');
@@ -1068,6 +1093,350 @@ TEST_F(HeaderForm, TheEndButtonAsksAgainAboutAHeaderWrittenWhileItAsked)
     EXPECT_EQ(app->forms.ifLoaded<MITFM>(), &f);
 }
 
+// Another program writes the document's header file after the document read it (opened it) or
+// wrote it (its 終了, its 保存): 終了 asks, in the save's words for a changed file, only when
+// record 1 is no longer the one the document read or wrote; what follows record 1 is that
+// program's and stays. いいえ leaves its header.
+TEST_F(HeaderForm, TheEndButtonAsksAboutARecordAnotherProgramWroteSinceTheDocumentReadIt)
+{
+    const std::string sample = readBytes(headerFile());
+    enum class Came { Opened, ItsEnd, ItsSave };
+    const struct {
+        const char *what;
+        std::string tail;      // what the other program puts after record 1
+        bool recordAnew;       // it writes record 1 anew, else as it stands
+    } writes[] = {
+        {"what follows record 1 written", "THEIRS", false},
+        {"record 1 written as it stands", "", false},
+        {"record 1 written anew", "", true},
+    };
+    for (const Came came : {Came::Opened, Came::ItsEnd, Came::ItsSave}) {
+        for (const auto &w : writes) {
+            SCOPED_TRACE(std::string(came == Came::Opened ? "opened, " : came == Came::ItsEnd ? "its 終了, " : "its 保存, ") +
+                         w.what);
+            writeBytes(headerFile(), sample);
+            app.reset();
+            app = std::make_unique<qd::forms::QuotedeskApp>();
+            app->endProgram = [this] { ++ended; };
+            KIHON &k = start();
+            openSample(k);
+            if (came == Came::ItsEnd) {
+                MITFM &first = showAgain();
+                typeInto(first, 4, QStringLiteral("月末締め"), 13);
+                first.Command1_Click();
+                ASSERT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+            } else if (came == Came::ItsSave) {
+                seam.answerSave(docPath("見本見積.TXT"));
+                k.menus().click(QStringLiteral("FILE_WRITE"));
+                ASSERT_EQ(seam.pendingAnswers(), 0);
+            }
+            const std::string mine = readBytes(headerFile());
+            std::string theirs = mine;
+            if (w.recordAnew)
+                theirs.replace(51, 4, qd::text::toCp932("別邸"));
+            theirs += w.tail;
+            qd::files::writeFileSafely(headerFile().string(), theirs); // a new file, another stamp
+
+            MITFM &f = showAgain();
+            typeInto(f, 3, QStringLiteral("現場渡し"), 13);
+            seam.clearCalls();
+            if (w.recordAnew)
+                seam.answerMessage(qd::qt::Answer::No, [](const MessageRequest &m) {
+                    EXPECT_EQ(m.text.toStdString(),
+                              "見本見積.SSSは、この見積の読込み又は保存の後に変更されています。\n\r\n\r上書きしますか？");
+                });
+            QTest::mouseClick(f.Command1, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(seam.pendingAnswers(), 0);
+            EXPECT_EQ(seam.messages().size(), w.recordAnew ? 1 : 0);
+            if (w.recordAnew) {
+                EXPECT_EQ(readBytes(headerFile()), theirs) << "いいえ writes nothing";
+                EXPECT_EQ(app->forms.ifLoaded<MITFM>(), &f);
+                continue;
+            }
+            EXPECT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+            EXPECT_EQ(qd::text::trimRight(headerField(102, 30)), "現場渡し");
+            EXPECT_EQ(readBytes(headerFile()).substr(256), w.tail) << "what follows record 1 stays";
+        }
+    }
+}
+
+// Every way of pressing 終了 takes what was typed and asks before it replaces the header of
+// another document: いいえ writes nothing and leaves the form as it was, はい writes.
+TEST_F(HeaderForm, TheEndButtonAsksHoweverItIsPressed)
+{
+    const std::string sample = readBytes(headerFile());
+    const struct {
+        const char *way;
+        bool enterInTheBox;
+        std::optional<Qt::Key> keyOnTheButton; // none: a click
+    } ways[] = {
+        {"a click after Enter in the box", true, std::nullopt},
+        {"a click with the typing left in the box", false, std::nullopt},
+        {"Enter on the focused button", false, Qt::Key_Return},
+        {"the keypad's Enter on the focused button", true, Qt::Key_Enter},
+        {"Space on the focused button", false, Qt::Key_Space},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        writeBytes(headerFile(), sample);
+        app.reset();
+        app = std::make_unique<qd::forms::QuotedeskApp>();
+        app->endProgram = [this] { ++ended; };
+        newDocument(start(), QStringLiteral("見本見積"));
+        MITFM &f = showAgain();
+        const auto press = [&] {
+            keyIn(f, 2, QStringLiteral("X1"));
+            if (w.enterInTheBox)
+                QTest::keyClick(f.Text[2], Qt::Key_Return);
+            if (w.keyOnTheButton) {
+                f.Command1->setFocus();
+                QTest::keyClick(f.Command1, *w.keyOnTheButton);
+            } else {
+                QTest::mouseClick(f.Command1, Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+        };
+        seam.clearCalls();
+        seam.answerMessage(qd::qt::Answer::No, [](const MessageRequest &m) {
+            EXPECT_EQ(m.text.toStdString(), "見本見積.SSSは既に存在します。上書きしますか？");
+        });
+        press();
+        EXPECT_EQ(seam.pendingAnswers(), 0);
+        EXPECT_EQ(readBytes(headerFile()), sample) << "いいえ writes nothing";
+        ASSERT_EQ(app->forms.ifLoaded<MITFM>(), &f);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(text(f.Text[2]), "X1");
+
+        seam.answerMessage(qd::qt::Answer::Yes);
+        press();
+        EXPECT_EQ(seam.pendingAnswers(), 0);
+        EXPECT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+        EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "X1");
+    }
+}
+
+// The question of 終了 is answered for the header the form showed. When another document has been
+// made current meanwhile (also and back again), or the document closed, the answer writes nothing
+// anywhere: the form shows the header of the document now current, and its 終了 follows that
+// document's rule (the opened document's own header is written at once, the new one asks again),
+// or the form has gone with the last document. So does the form after いいえ and a switch.
+TEST_F(HeaderForm, AQuestionOfTheEndButtonAnsweredAfterTheDocumentWentWritesNothing)
+{
+    const std::string sample = readBytes(headerFile());
+    const struct {
+        const char *meanwhile;
+        bool sampleOpen;    // the sample open in slot 0, the new document in slot 1
+        bool close;         // ×, else the sample made current
+        bool andBack;       // the new document made current again
+        bool afterNo;       // いいえ, and the switch after the question
+    } cases[] = {
+        {"the opened document made current", true, false, false, false},
+        {"the opened document made current and the new one again", true, false, true, false},
+        {"the new document closed, the opened one made current", true, true, false, false},
+        {"the last document closed", false, true, false, false},
+        {"いいえ, then the opened document made current", true, false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        writeBytes(headerFile(), sample);
+        app.reset();
+        app = std::make_unique<qd::forms::QuotedeskApp>();
+        app->endProgram = [this] { ++ended; };
+        KIHON &k = start();
+        if (c.sampleOpen)
+            openSample(k);
+        newDocument(k, QStringLiteral("見本見積"));
+        MITFM &f = showAgain();
+        keyIn(f, 2, QStringLiteral("X1"));
+        QTest::keyClick(f.Text[2], Qt::Key_Return);
+        seam.clearCalls();
+        const auto meanwhile = [&] {
+            if (c.close)
+                k.Command4->click();
+            else
+                chooseInList(k, 0);
+            if (c.andBack)
+                chooseInList(k, 1);
+        };
+        seam.answerMessage(c.afterNo ? qd::qt::Answer::No : qd::qt::Answer::Yes, [&](const MessageRequest &m) {
+            EXPECT_EQ(m.text.toStdString(), "見本見積.SSSは既に存在します。上書きしますか？");
+            if (!c.afterNo)
+                meanwhile();
+        });
+        if (c.close)
+            seam.answerMessage(qd::qt::Answer::Yes); // × lets it go
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        if (c.afterNo)
+            meanwhile();
+        EXPECT_EQ(seam.pendingAnswers(), 0);
+        EXPECT_EQ(readBytes(headerFile()), sample) << "nothing written";
+        if (!c.sampleOpen) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(app->forms.ifLoaded<MITFM>(), &f);
+        ASSERT_EQ(g().CUR_SLOT, c.andBack ? 1 : 0);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(text(f.Text[2]), "見本邸　新築工事");
+        seam.clearCalls();
+        typeInto(f, 3, QStringLiteral("現場渡し"), 13);
+        if (c.andBack)
+            seam.answerMessage(qd::qt::Answer::Yes);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seam.messages().size(), c.andBack ? 1 : 0) << "the opened document's own header is not asked about";
+        EXPECT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+        EXPECT_EQ(qd::text::trimRight(headerField(102, 30)), "現場渡し");
+        EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "見本邸　新築工事");
+    }
+}
+
+// A header file that holds nothing to lose, removed or emptied before 終了 or while it asks, is
+// written without a question (again), for a new document named after another and for the opened
+// document alike; いいえ to the question leaves it as it stands.
+TEST_F(HeaderForm, TheEndButtonWritesAtOnceAHeaderFileRemovedOrEmptied)
+{
+    const std::string sample = readBytes(headerFile());
+    const struct {
+        const char *what;
+        bool opened;    // the sample opened, else a new document of its name
+        bool removed;   // else emptied
+        bool whileAsked;
+        int answer;     // to the question while it asks
+    } cases[] = {
+        {"removed before", false, true, false, 0},
+        {"emptied before", false, false, false, 0},
+        {"removed while asked, はい", false, true, true, qd::qt::Answer::Yes},
+        {"emptied while asked, はい", false, false, true, qd::qt::Answer::Yes},
+        {"removed while asked, いいえ", false, true, true, qd::qt::Answer::No},
+        {"the opened document's, removed before", true, true, false, 0},
+        {"the opened document's, emptied before", true, false, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(headerFile(), sample);
+        app.reset();
+        app = std::make_unique<qd::forms::QuotedeskApp>();
+        app->endProgram = [this] { ++ended; };
+        KIHON &k = start();
+        if (c.opened)
+            openSample(k);
+        else
+            newDocument(k, QStringLiteral("見本見積"));
+        MITFM &f = showAgain();
+        typeInto(f, 2, QStringLiteral("X1"), 13);
+        const auto takeAway = [&] {
+            if (c.removed)
+                std::filesystem::remove(headerFile());
+            else
+                writeBytes(headerFile(), "");
+        };
+        seam.clearCalls();
+        if (c.whileAsked)
+            seam.answerMessage(c.answer, [&](const MessageRequest &) { takeAway(); });
+        else
+            takeAway();
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seam.messages().size(), c.whileAsked ? 1 : 0);
+        if (c.answer == qd::qt::Answer::No) {
+            EXPECT_FALSE(std::filesystem::exists(headerFile()));
+            EXPECT_EQ(app->forms.ifLoaded<MITFM>(), &f);
+            continue;
+        }
+        EXPECT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+        ASSERT_EQ(readBytes(headerFile()).size(), 256u);
+        EXPECT_EQ(qd::text::trimRight(headerField(51, 50)), "X1");
+        EXPECT_EQ(qd::text::trimRight(headerField(0, 50)), "株式会社　山川建設") << "the header the form showed";
+    }
+}
+
+// はい to the question of 終了, on a disk that then fails at each step of the header's rewrite in
+// turn (the lock, the read of the old header and the work copy's open too, once or from then on,
+// and a write cut short): the old header stays byte for byte and the form stays open with what was
+// typed, one message after the question naming the file and the system's reason; or the new
+// header stands whole and the form ends without a further word. No work copy is left, and 終了
+// again asks again and writes.
+TEST_F(HeaderForm, TheEndButtonUnderAFailingDiskAfterYesKeepsTheOldHeaderOrWritesTheNewOne)
+{
+    const std::filesystem::path folder = inst.data() / "TXT";
+    const std::string before = readBytes(headerFile());
+    const std::vector<std::string> entries = entriesOf(folder);
+    const QString question = QStringLiteral("見本見積.SSSは既に存在します。上書きしますか？");
+    MITFM *f = nullptr;
+    const auto fresh = [&] {
+        writeBytes(headerFile(), before);
+        app.reset();
+        app = std::make_unique<qd::forms::QuotedeskApp>();
+        app->endProgram = [this] { ++ended; };
+        newDocument(start(), QStringLiteral("見本見積"));
+        f = &showAgain();
+        keyIn(*f, 2, QStringLiteral("X1"));
+    };
+    // Pressed and answered はい, `then` run as the answer is given.
+    const auto pressYes = [&](const std::function<void()> &then) {
+        seam.clearCalls();
+        seam.clearScript();
+        seam.answerMessage(qd::qt::Answer::Yes, [&](const MessageRequest &m) {
+            EXPECT_EQ(m.text, question);
+            then();
+        });
+        seam.answerMessage(qd::qt::Answer::Ok);
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        seam.clearScript();
+    };
+    fresh();
+    pressYes([] { qd::files::faults::clear(); });
+    const StepCounts steps{qd::files::faults::count(qd::files::FileStep::All),
+                           qd::files::faults::count(qd::files::FileStep::Write)};
+    qd::files::faults::clear();
+    const std::string after = readBytes(headerFile());
+    ASSERT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+    ASSERT_EQ(qd::text::trimRight(headerField(51, 50)), "X1");
+    ASSERT_GT(steps.all, 0);
+
+    std::map<std::string, int> outcomes;
+    for (const FaultCase &c : everyStepCases(steps)) {
+        SCOPED_TRACE(c.name());
+        fresh();
+        pressYes([&] { c.arm(); });
+        const bool fired = qd::files::faults::fired();
+        qd::files::faults::clear();
+        EXPECT_TRUE(fired);
+        EXPECT_EQ(entriesOf(folder), entries) << "no work copy is left";
+        const QStringList told = seam.messages();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told[0], question);
+        if (readBytes(headerFile()) == after) {
+            ++outcomes["written"];
+            EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+            EXPECT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+            continue;
+        }
+        ++outcomes["as it was"];
+        EXPECT_EQ(readBytes(headerFile()), before);
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told[1].contains(QStringLiteral("見本見積.SSS"))) << told[1].toStdString();
+        EXPECT_TRUE(told[1].contains(QString::fromUtf8(std::strerror(c.err)))) << told[1].toStdString();
+        EXPECT_TRUE(told[1].contains(QStringLiteral("元のファイルは変更されていません"))) << told[1].toStdString();
+        ASSERT_EQ(app->forms.ifLoaded<MITFM>(), f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(text(f->Text[2]), "X1");
+        if (::testing::Test::HasFatalFailure())
+            return;
+
+        pressYes([] {});
+        EXPECT_EQ(seam.messages(), QStringList{question});
+        EXPECT_EQ(readBytes(headerFile()), after);
+        EXPECT_EQ(app->forms.ifLoaded<MITFM>(), nullptr);
+    }
+    EXPECT_GT(outcomes["as it was"], 0);
+    RecordProperty("outcomes", outcomesText(outcomes));
+}
+
 // Closing the last document closes the header form with it: there is no document left whose
 // header its 終了 could write.
 TEST_F(HeaderForm, ClosingTheLastDocumentUnloadsTheForm)
@@ -1083,6 +1452,7 @@ TEST_F(HeaderForm, ClosingTheLastDocumentUnloadsTheForm)
     QCoreApplication::processEvents();
     EXPECT_EQ(readBytes(headerFile()), before);
 }
+
 
 } // namespace
 } // namespace qd::testing

@@ -747,40 +747,112 @@ TEST_F(PrintRoad, PdfFilesAreNamedByDocumentAndKindAndReplacedOnlyWhenAsked)
     EXPECT_EQ(pdfPageCount(invoice), 1);
 }
 
-// A new document's name longer than the project field (30 double-byte characters, where the field
-// holds 25) is its project as the field holds it, the first 25 characters: in its 見積情報, on
-// its printed quotation and in the header file its 保存 writes.
+// A new document's name is its project as the project field holds it: a name longer than the
+// field (50 bytes, 25 double-byte characters) cut on a character boundary, a half-width character
+// before the cut too, a name of exactly 25 double-byte characters whole, a character the file
+// cannot hold as "?". Its 見積情報, its printed quotation and the header file its 保存 writes hold
+// the same project.
 TEST_F(PrintRoad, ANewDocumentsLongNameIsOneProjectInItsFormItsPrintAndItsFile)
 {
-    const std::string name = "東京都世田谷区桜丘三丁目山田邸新築工事及び外構工事一式御見積";
-    ASSERT_EQ(qd::text::charCount(name), 30u);
-    const std::string project = qd::text::leftChars(name, 25);
-    KIHON &k = start();
-    ctx().availablePrinters = [] { return QStringList{}; };
-    seam.answerInput(QString::fromStdString(name));
-    k.menus().click(QStringLiteral("FILE_NEW"));
-    ASSERT_EQ(g().CUR_DOC_NAME, name);
-    g().curGrid().setCell(1, 2, "引違い窓");
-    qd::core::TAX_TOTAL_CALC(g());
+    const std::string window25 = [] {
+        std::string s;
+        for (int i = 0; i < 25; ++i)
+            s += "窓";
+        return s;
+    }();
+    const std::string window24 = qd::text::leftChars(window25, 24);
+    const struct {
+        std::string name, project;
+    } cases[] = {
+        {"東京都世田谷区桜丘三丁目山田邸新築工事及び外構工事一式御見積", "東京都世田谷区桜丘三丁目山田邸新築工事及び外構工事"},
+        {window25, window25},
+        {window24 + "A窓", window24 + "A"},
+        {"A" + window25, "A" + window24},
+        {"𠮷野邸", "?野邸"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        app = std::make_unique<qd::forms::QuotedeskApp>();
+        app->endProgram = [this] { ++ended; };
+        KIHON &k = start();
+        ctx().availablePrinters = [] { return QStringList{}; };
+        seam.answerInput(QString::fromStdString(c.name));
+        k.menus().click(QStringLiteral("FILE_NEW"));
+        ASSERT_EQ(g().CUR_DOC_NAME, c.name);
+        g().curGrid().setCell(1, 2, "引違い窓");
+        qd::core::TAX_TOTAL_CALC(g());
 
-    k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
-    qd::forms::MITFM *f = app->forms.ifLoaded<qd::forms::MITFM>();
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->Text[2]->text().toStdString(), project);
-    f->Command2->click(); // 取消
+        k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
+        qd::forms::MITFM *f = app->forms.ifLoaded<qd::forms::MITFM>();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Text[2]->text().toStdString(), c.project);
+        f->Command2->click(); // 取消
+
+        composeAndPreview(k);
+        const PageContent page = pageContent(inst.data() / "001.emf");
+        const PageText *printed = page.containing(qd::text::leftChars(c.project, 2));
+        ASSERT_NE(printed, nullptr);
+        EXPECT_EQ(qd::text::trim(printed->text), c.project);
+        EXPECT_EQ(printed->y, 325);
+        preview().Command3->click();
+
+        seam.answerSave(docPath(c.name + ".TXT"));
+        k.menus().click(QStringLiteral("FILE_WRITE"));
+        qd::records::Record written(qd::records::DocHeader::layout());
+        written.setBytes(readBytes(inst.data() / "TXT" / (c.name + ".SSS")));
+        EXPECT_EQ(qd::text::trimRight(written.text(qd::records::DocHeader::BUKKEN_NAME)), c.project);
+    }
+}
+
+// A header field stored with a NUL prints what stands before it, its underline as long as that,
+// and the header then holds the cut value; the header form shows the same before and after, and
+// the file stays as it is.
+TEST_F(PrintRoad, AHeaderFieldStoredWithANulPrintsWhatStandsBeforeIt)
+{
+    const fs::path head = inst.data() / "TXT" / "見本見積.SSS";
+    std::string bytes = readBytes(head);
+    namespace H = qd::records::DocHeader;
+    const auto &fields = H::layout().fields;
+    const auto put = [&](H::Field field, const std::string &text) {
+        const auto &f = fields[static_cast<std::size_t>(field)];
+        std::string stored = qd::text::toCp932(text);
+        stored.resize(static_cast<std::size_t>(f.width), ' ');
+        bytes.replace(static_cast<std::size_t>(f.offset), stored.size(), stored);
+    };
+    put(H::BUKKEN_NAME, std::string("見本邸\0新築工事", 22));
+    put(H::NOUKI, std::string("12/20\0xx", 8));
+    writeBytes(head, bytes);
+    KIHON &k = openWithRows(3);
+    const auto projectShown = [&] {
+        k.menus().click(QStringLiteral("ZOKUSEI_MIT"));
+        qd::forms::MITFM *f = app->forms.ifLoaded<qd::forms::MITFM>();
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return std::string();
+        const std::string shown = f->Text[2]->text().toStdString();
+        EXPECT_EQ(f->Text[5]->text().toStdString(), "12/20");
+        f->Command2->click(); // 取消
+        return shown;
+    };
+    EXPECT_EQ(projectShown(), "見本邸");
 
     composeAndPreview(k);
     const PageContent page = pageContent(inst.data() / "001.emf");
-    const PageText *printed = page.containing(qd::text::leftChars(name, 10));
-    ASSERT_NE(printed, nullptr);
-    EXPECT_EQ(qd::text::trim(printed->text), project);
+    EXPECT_FALSE(page.has("新築工事"));
+    const PageText *project = page.containing("見本邸");
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(qd::text::trim(project->text), "見本邸");
+    EXPECT_TRUE(page.hasRule(250, 370, 250 + 40 * 3, 370)) << "the underline of three characters";
+    const PageText *date = page.containing("12/20");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(qd::text::trim(date->text), "12/20");
+    EXPECT_FALSE(page.has("xx"));
     preview().Command3->click();
 
-    seam.answerSave(docPath(name + ".TXT"));
-    k.menus().click(QStringLiteral("FILE_WRITE"));
-    qd::records::Record written(qd::records::DocHeader::layout());
-    written.setBytes(readBytes(inst.data() / "TXT" / (name + ".SSS")));
-    EXPECT_EQ(qd::text::trimRight(written.text(qd::records::DocHeader::BUKKEN_NAME)), project);
+    EXPECT_EQ(qd::text::trim(g().HEAD_BUKKEN), "見本邸");
+    EXPECT_EQ(projectShown(), "見本邸");
+    EXPECT_EQ(readBytes(head), bytes);
 }
 
 // The preview stays open after a print and the main window takes input again: whatever document

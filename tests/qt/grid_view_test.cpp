@@ -319,6 +319,7 @@ TEST(GridView, AFigureWiderThanItsCellOrItsWindowIsShownAsMarksAndANameKeepsItsS
         {4, 2, "1.5", Whole},            {5, 2, "99999.00 ", Marks},      {6, 2, "見本邸 新築工事", Start},
         {7, 2, "  116,310,000", Marks},  {8, 2, "       99", Whole},       {9, 2, "¥479,995,200", Marks},
         {10, 2, "４７９９９５２", Marks}, {11, 2, "\\99,999", Marks},     {12, 2, "1,980円", Start},
+        {13, 2, "￥12,345,678", Marks},   {14, 2, "－１２，３４５．６", Marks}, {15, 2, "＋　１２３４５６", Marks},
         {1, edge, "12,345", Marks},      {2, edge, "7", Marks},
     };
     for (const Case &c : cases)
