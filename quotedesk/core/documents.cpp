@@ -820,6 +820,7 @@ std::optional<FieldRange> cellFieldRange(int col)
         // Whole numbers end to end; decimals as far as the characters go.
         r.form = decimalsOf(c.showPattern) > 0 ? FieldRange::Form::Characters : FieldRange::Form::Whole;
         r.chars = width;
+        r.charDecimals = std::min(decimalsOf(c.putPattern), decimalsOf(c.showPattern)); // "####0.00": 9.999 is 10.00
         r.decimals = 0;
     } else {
         r.decimals = decimalsOf(c.showPattern);
@@ -841,13 +842,13 @@ std::string fieldRangeText(std::string_view caption, const FieldRange &range)
     case FieldRange::Form::Characters: {
         // Examples of the most decimals each size of number keeps: 999.9, 99.99 for five characters.
         std::string examples;
-        for (int decimals = 1; decimals <= range.chars - 2 && decimals <= 2; ++decimals) {
+        for (int decimals = 1; decimals <= range.chars - 2 && decimals <= range.charDecimals; ++decimals) {
             const int whole = range.chars - 1 - decimals;
             examples += (examples.empty() ? "" : "、") + std::string(static_cast<std::size_t>(whole), '9') + "." +
                         std::string(static_cast<std::size_t>(decimals), '9');
         }
-        return span + "で、小数点と符号を含めて" + std::to_string(range.chars) + "文字までの数（" + examples +
-               " など）で入力して下さい！";
+        return span + "で、小数点以下" + std::to_string(range.charDecimals) + "桁まで、小数点と符号を含めて" +
+               std::to_string(range.chars) + "文字までの数（" + examples + " など）で入力して下さい！";
     }
     case FieldRange::Form::Decimals: break;
     }

@@ -1056,8 +1056,8 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
         int col;
         const char *caption, *said;
     } said[] = {
-        // 数量 keeps five characters of what is typed, the point and the sign counted.
-        {9, "数量", "数量は -9,999～99,999 の範囲で、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！"},
+        // 数量 keeps two decimals and five characters of what is typed, the point and the sign counted.
+        {9, "数量", "数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！"},
         {4, "Wﾐﾘ", "Wﾐﾘは -99,999.9～999,999.9 の範囲で入力して下さい！"},
         {11, "率区分", "率区分は -9～99 の範囲の整数で入力して下さい！"},
         {12, "掛率", "掛率は -999.99～9,999.99 の範囲で入力して下さい！"},
