@@ -108,6 +108,7 @@ TEST_F(KeptFigures, AFigureTypedIntoTheEditorIsShownPricedAndStoredAsOne)
         const char *shows;  // the cell afterwards
         const char *stored; // its line field, blanks trimmed
         Cells priced;       // priced cells afterwards
+        Qt::Key key = Qt::Key_Return; // what leaves the editor after the first typing
     };
     const Cells sold = {{col::HINMEI, "網戸"}, {col::TANKA, "4,800"}, {col::SURYO, "2"}};
     const std::string wholeRank = "数値を入力して下さい！\n\r\n\r率区分は -9～99 の範囲の整数で入力して下さい！";
@@ -116,6 +117,8 @@ TEST_F(KeptFigures, AFigureTypedIntoTheEditorIsShownPricedAndStoredAsOne)
         {"数量 12.345", sold, col::SURYO, "12.345", QUANTITY_TAKES, "12.35", "12.35", "12.35", {{col::KINGAKU, "59,280"}}},
         {"数量 -999.9", sold, col::SURYO, "-999.9", QUANTITY_TAKES, "-999", "-999", "-999.", {{col::KINGAKU, "-4,795,200"}}},
         {"数量 1234.5", sold, col::SURYO, "1234.5", QUANTITY_TAKES, "1234", "1234", "1234.", {{col::KINGAKU, "5,923,200"}}},
+        {"数量 123.45, Esc", sold, col::SURYO, "123.45", QUANTITY_TAKES, "123.4", "123.4", "123.4", {{col::KINGAKU, "592,320"}},
+         Qt::Key_Escape},
         {"数量 0.125", sold, col::SURYO, "0.125", QUANTITY_TAKES, "0.13", "0.13", "0.13", {{col::KINGAKU, "624"}}},
         {"数量 -9.995", sold, col::SURYO, "-9.995", QUANTITY_TAKES, "-9.99", "-9.99", "-9.99", {{col::KINGAKU, "-47,952"}}},
         {"数量 999.9", sold, col::SURYO, "999.9", "", nullptr, "999.9", "999.9", {{col::KINGAKU, "4,799,520"}}},
@@ -153,7 +156,7 @@ TEST_F(KeptFigures, AFigureTypedIntoTheEditorIsShownPricedAndStoredAsOne)
 
         if (!c.refusal.empty())
             expectRefusal(c.refusal);
-        typeIn(k, row, c.col, QString::fromUtf8(c.typed));
+        typeIn(k, row, c.col, QString::fromUtf8(c.typed), c.key);
         if (!c.refusal.empty()) {
             ASSERT_TRUE(k.Text1->isVisible()) << "the editor stays for the typing to be put right";
             EXPECT_EQ(k.Text1->selectedText(), QString::fromUtf8(c.typed)) << "with the typing selected";
@@ -231,6 +234,16 @@ TEST_F(KeptFigures, AFigureFilledInOrPastedIsShownAsItsDocumentKeepsIt)
     QTest::mouseClick(w.Command9, Qt::LeftButton);
     EXPECT_EQ(cell(2, col::SURYO), "123.40");
     EXPECT_EQ(cell(2, col::KINGAKU), "592,320");
+    // The same name copied and pasted with the sheet's keys.
+    sheet().setRow(5);
+    sheet().setCol(col::HINMEI);
+    select(5, col::HINMEI, 5, col::HINMEI);
+    QTest::keyClick(&k.currentGridView(), Qt::Key_C);
+    sheet().setRow(1);
+    sheet().setCol(col::SURYO);
+    QTest::keyClick(&k.currentGridView(), Qt::Key_V);
+    EXPECT_EQ(cell(1, col::SURYO), "123.40");
+    EXPECT_EQ(cell(1, col::KINGAKU), "592,320");
 
     expectReadAgainAsShown(k, "値見本", {1, 2, 3, 4, 6});
 }
