@@ -838,7 +838,8 @@ std::string fieldRangeText(std::string_view caption, const FieldRange &range)
     const std::string span = std::string(caption) + "は " + qd::text::format(range.low, pattern) + "～" +
                              qd::text::format(range.high, pattern) + " の範囲";
     switch (range.form) {
-    case FieldRange::Form::Whole: return span + "の整数で入力して下さい！";
+    // These columns keep the typing as it is: a figure in full-width digits is no number to them.
+    case FieldRange::Form::Whole: return span + "の整数を半角で入力して下さい！";
     case FieldRange::Form::Characters: {
         // Examples of the most decimals each size of number keeps: 999.9, 99.99 for five characters.
         std::string examples;
@@ -848,7 +849,7 @@ std::string fieldRangeText(std::string_view caption, const FieldRange &range)
                         std::string(static_cast<std::size_t>(decimals), '9');
         }
         return span + "で、小数点以下" + std::to_string(range.charDecimals) + "桁まで、小数点と符号を含めて" +
-               std::to_string(range.chars) + "文字までの数（" + examples + " など）で入力して下さい！";
+               std::to_string(range.chars) + "文字までの数（" + examples + " など）を半角で入力して下さい！";
     }
     case FieldRange::Form::Decimals: break;
     }

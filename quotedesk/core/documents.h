@@ -91,10 +91,11 @@ struct FieldRange {
 // The range of sheet column `col`; nullopt for a text column, which takes any text.
 std::optional<FieldRange> cellFieldRange(int col);
 // What a field takes, said as the tools say it: "<caption>は <low>～<high> の範囲で入力して下さい！",
-// the figures with thousands separators and the column's decimals; "…の範囲の整数で…" for a
-// Whole range, and for a Characters range its decimals, its characters and the decimals they
+// the figures with thousands separators and the column's decimals; "…の範囲の整数を半角で…" for
+// a Whole range, and for a Characters range its decimals, its characters and the decimals they
 // leave ("数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数
-// （999.9、99.99 など）で入力して下さい！").
+// （999.9、99.99 など）を半角で入力して下さい！"): these keep the typing as it is, and full-width
+// digits are no number to them.
 std::string fieldRangeText(std::string_view caption, const FieldRange &range);
 // Before rows first .. last of `grid` are saved: every number cell is marked as markBeyondField
 // marks it, and when any row holds a number that its field cannot hold, the user is told which

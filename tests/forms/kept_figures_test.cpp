@@ -33,7 +33,7 @@ const std::map<int, int> FIELD_OF = {
     {col::ZEI_GAKU, L::ZEI_GAKU}};
 
 const std::string QUANTITY_TAKES =
-    "数値を入力して下さい！\n\r\n\r数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！";
+    "数値を入力して下さい！\n\r\n\r数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）を半角で入力して下さい！";
 
 // The number a cell shows, as its reader takes it.
 qd::text::Fixed4 shown(const std::string &cell) { return qd::text::valFixed(qd::core::withoutMoneyMarks(cell)); }
@@ -111,7 +111,7 @@ TEST_F(KeptFigures, AFigureTypedIntoTheEditorIsShownPricedAndStoredAsOne)
         Qt::Key key = Qt::Key_Return; // what leaves the editor after the first typing
     };
     const Cells sold = {{col::HINMEI, "網戸"}, {col::TANKA, "4,800"}, {col::SURYO, "2"}};
-    const std::string wholeRank = "数値を入力して下さい！\n\r\n\r率区分は -9～99 の範囲の整数で入力して下さい！";
+    const std::string wholeRank = "数値を入力して下さい！\n\r\n\r率区分は -9～99 の範囲の整数を半角で入力して下さい！";
     const std::vector<Case> cases = {
         {"数量 123.45", sold, col::SURYO, "123.45", QUANTITY_TAKES, "123.4", "123.4", "123.4", {{col::KINGAKU, "592,320"}}},
         {"数量 12.345", sold, col::SURYO, "12.345", QUANTITY_TAKES, "12.35", "12.35", "12.35", {{col::KINGAKU, "59,280"}}},
@@ -119,6 +119,7 @@ TEST_F(KeptFigures, AFigureTypedIntoTheEditorIsShownPricedAndStoredAsOne)
         {"数量 1234.5", sold, col::SURYO, "1234.5", QUANTITY_TAKES, "1234", "1234", "1234.", {{col::KINGAKU, "5,923,200"}}},
         {"数量 123.45, Esc", sold, col::SURYO, "123.45", QUANTITY_TAKES, "123.4", "123.4", "123.4", {{col::KINGAKU, "592,320"}},
          Qt::Key_Escape},
+        {"数量 １２ in full-width digits", sold, col::SURYO, "１２", QUANTITY_TAKES, "12", "12", "12.00", {{col::KINGAKU, "57,600"}}},
         {"数量 0.125", sold, col::SURYO, "0.125", QUANTITY_TAKES, "0.13", "0.13", "0.13", {{col::KINGAKU, "624"}}},
         {"数量 -9.995", sold, col::SURYO, "-9.995", QUANTITY_TAKES, "-9.99", "-9.99", "-9.99", {{col::KINGAKU, "-47,952"}}},
         {"数量 999.9", sold, col::SURYO, "999.9", "", nullptr, "999.9", "999.9", {{col::KINGAKU, "4,799,520"}}},
@@ -127,6 +128,7 @@ TEST_F(KeptFigures, AFigureTypedIntoTheEditorIsShownPricedAndStoredAsOne)
         {"数量 2.00", sold, col::SURYO, "2.00", "", nullptr, "2.00", "2.00", {{col::KINGAKU, "9,600"}}},
         {"数量 1,000", sold, col::SURYO, "1,000", "", nullptr, "1,000", "1000.", {{col::KINGAKU, "4,800,000"}}},
         {"率区分 1.5", sold, col::RITU_KBN, "1.5", wholeRank, "2", "2", "2.", {}},
+        {"率区分 ３ in a full-width digit", sold, col::RITU_KBN, "３", wholeRank, "3", "3", "3.", {}},
         {"Wﾐﾘ 1820.55", {{col::H, "900"}, {col::M2_TANKA, "12,000"}, {col::KAKERITU, "100.00"}, {col::SURYO, "1"}},
          col::W, "1820.55", "", nullptr, "1820.6", "18206", {{col::TEIKA, "19,662"}, {col::KINGAKU, "19,662"}}},
         {"平米/立米単価 12000.5", {{col::W, "1000.0"}, {col::H, "1000.0"}, {col::KAKERITU, "100.00"}, {col::SURYO, "1"}},
