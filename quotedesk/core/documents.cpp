@@ -584,7 +584,9 @@ namespace {
 // with the number; every other text (and every doubt) takes the save's own road.
 bool plainFigureKept(const Column &c, std::string_view text, Fixed4 &value)
 {
-    constexpr std::size_t MaxDigits = 15;
+    // No field keeps more than 14 digits of a whole part (消費税額: 15 places, one for the sign),
+    // and 14 digits with four decimals stay inside the 64 bits of the fixed point.
+    constexpr std::size_t MaxDigits = 14;
     char whole[MaxDigits + 1], decimals[MaxDigits + 1];
     std::size_t nWhole = 0, nDecimals = 0;
     bool negative = false, point = false, digit = false;

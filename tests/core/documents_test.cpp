@@ -1100,7 +1100,8 @@ TEST(Documents, ACellIsHeldAsShownWhenASaveAndALoadGiveItsNumberBack)
                     figures.push_back(std::string(sign) + whole + decimals);
     figures.insert(figures.end(), {"1,234", "\\4,800", "12,345.5", " 12 ", "1 800", "1e3", "12abc", "abc", ""});
     figures.insert(figures.end(), {"-0", "+0", "-0.00", "5.", "-.5", "+.05", "0.00", "000000000000000000012",
-                                   "000012.50", "1234567890123456789", "99999999999999999999.5", "\t12", "12\t",
+                                   "000012.50", "999999999999999", "-999999999999999.5", "99999999999999.9999",
+                                   "1234567890123456789", "99999999999999999999.5", "\t12", "12\t",
                                    "1\t2", "12\\", "-\\12", "\\-12", "\xC2\xA5" "1,200", "\xEF\xBF\xA5" "1,200",
                                    "１２", "１２．５", "－１２", "１，２００", "1　200", "12.", "+-5", "--5", "5-"});
     QdState g; // no common tax rate: a rate of 0 reads back as 0
