@@ -7,6 +7,7 @@
 
 #include "platform/text/cp932.h"
 #include "platform/text/numbers.h"
+#include "quotedesk/core/documents.h"
 #include "quotedesk/core/row_pricing.h"
 #include "quotedesk/core/tax_totals.h"
 
@@ -184,14 +185,15 @@ void issueLine(PrintJob &job, std::int32_t x, std::int32_t y)
     text(job, x + 660, y, 10, format(job.PRN_PAGE, "#0"));
 }
 
-// The number of a cell without its "," and "\" characters, or nothing for a blank one. A
-// typed "¥" is the same mark as "\" (one byte in the files), as the totals take it.
-bool cellNumber(const std::string &cell, double &value)
+// The number of a cell of sheet column `col` as the row was priced from it and its document
+// keeps it ("," and "\" characters and blanks left out: "1 234" is 1,234), or nothing for a
+// blank one. A typed "¥" is the same mark as "\" (one byte in the files), as the totals take it.
+bool cellNumber(const std::string &cell, int col, double &value)
 {
     const std::string bare = qd::core::withoutMoneyMarks(cell);
     if (isBlank(bare))
         return false;
-    value = qd::text::val(bare);
+    value = qd::core::keptCellValue(col, cell).toDouble();
     return true;
 }
 
@@ -364,9 +366,9 @@ void PRN_DETAIL(PrintJob &job)
     cellText(job, 1750, y, 10, " " + trim(r[10]), 1765, 1865);
 
     double value = 0;
-    if (cellNumber(r[14], value))
+    if (cellNumber(r[14], 14, value))
         cellText(job, 1858, y, 10, qd::text::padLeftChars(format(value, "###,###,###"), 13), 1865, 2100);
-    if (cellNumber(r[15], value)) {
+    if (cellNumber(r[15], 15, value)) {
         cellText(job, 2105, y, 10, qd::text::padLeftChars(format(value, "###,###,###"), 13), 2100, 2345);
         job.g.PRN_AMOUNT_SUM += qd::text::roundHalfEven(value);
     }

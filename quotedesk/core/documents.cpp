@@ -593,7 +593,9 @@ namespace {
 // with the number; every other text (and every doubt) takes the save's own road.
 bool plainFigureKept(const Column &c, std::string_view text, Fixed4 &value)
 {
-    constexpr std::size_t MaxDigits = 15;
+    // No field keeps more than 14 digits of a whole part (消費税額: 15 places, one for the sign),
+    // and 14 digits with four decimals stay inside the 64 bits of the fixed point.
+    constexpr std::size_t MaxDigits = 14;
     char whole[MaxDigits + 1], decimals[MaxDigits + 1];
     std::size_t nWhole = 0, nDecimals = 0;
     bool negative = false, point = false, digit = false;
@@ -832,6 +834,7 @@ std::optional<FieldRange> cellFieldRange(int col)
         // Whole numbers end to end; decimals as far as the characters go.
         r.form = decimalsOf(c.showPattern) > 0 ? FieldRange::Form::Characters : FieldRange::Form::Whole;
         r.chars = width;
+        r.charDecimals = std::min(decimalsOf(c.putPattern), decimalsOf(c.showPattern)); // "####0.00": 9.999 is 10.00
         r.decimals = 0;
     } else {
         r.decimals = decimalsOf(c.showPattern);
@@ -849,17 +852,18 @@ std::string fieldRangeText(std::string_view caption, const FieldRange &range)
     const std::string span = std::string(caption) + "は " + qd::text::format(range.low, pattern) + "～" +
                              qd::text::format(range.high, pattern) + " の範囲";
     switch (range.form) {
-    case FieldRange::Form::Whole: return span + "の整数で入力して下さい！";
+    // These columns keep the typing as it is: a figure in full-width digits is no number to them.
+    case FieldRange::Form::Whole: return span + "の整数を半角で入力して下さい！";
     case FieldRange::Form::Characters: {
         // Examples of the most decimals each size of number keeps: 999.9, 99.99 for five characters.
         std::string examples;
-        for (int decimals = 1; decimals <= range.chars - 2 && decimals <= 2; ++decimals) {
+        for (int decimals = 1; decimals <= range.chars - 2 && decimals <= range.charDecimals; ++decimals) {
             const int whole = range.chars - 1 - decimals;
             examples += (examples.empty() ? "" : "、") + std::string(static_cast<std::size_t>(whole), '9') + "." +
                         std::string(static_cast<std::size_t>(decimals), '9');
         }
-        return span + "で、小数点と符号を含めて" + std::to_string(range.chars) + "文字までの数（" + examples +
-               " など）で入力して下さい！";
+        return span + "で、小数点以下" + std::to_string(range.charDecimals) + "桁まで、小数点と符号を含めて" +
+               std::to_string(range.chars) + "文字までの数（" + examples + " など）を半角で入力して下さい！";
     }
     case FieldRange::Form::Decimals: break;
     }

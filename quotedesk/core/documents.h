@@ -77,21 +77,25 @@ Fixed4 keptCellValue(int col, std::string_view text);
 // The numbers a number column's line field holds as a save writes them: every number from `low`
 // to `high` in steps of `decimals` fits its field (cellFitsItsField), one step beyond either end
 // does not. A column that keeps what is typed as it is counts whole numbers; its field keeps
-// `chars` characters of a number, the point and the sign counted (Characters: 数量 holds 99999,
-// 999.9 and 99.99), or none of its decimals (Whole: 率区分).
+// `chars` characters of a number, the point and the sign counted, and at most `charDecimals`
+// decimals (Characters: 数量 holds 99999, 999.9 and 99.99, not 9.999), or none of its decimals
+// (Whole: 率区分).
 struct FieldRange {
     enum class Form { Decimals, Whole, Characters };
     Fixed4 low, high;
     int decimals = 0;
     Form form = Form::Decimals;
     int chars = 0;
+    int charDecimals = 0;
 };
 // The range of sheet column `col`; nullopt for a text column, which takes any text.
 std::optional<FieldRange> cellFieldRange(int col);
 // What a field takes, said as the tools say it: "<caption>は <low>～<high> の範囲で入力して下さい！",
-// the figures with thousands separators and the column's decimals; "…の範囲の整数で…" for a
-// Whole range, and for a Characters range the characters and the decimals they leave ("数量は
-// -9,999～99,999 の範囲で、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！").
+// the figures with thousands separators and the column's decimals; "…の範囲の整数を半角で…" for
+// a Whole range, and for a Characters range its decimals, its characters and the decimals they
+// leave ("数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数
+// （999.9、99.99 など）を半角で入力して下さい！"): these keep the typing as it is, and full-width
+// digits are no number to them.
 std::string fieldRangeText(std::string_view caption, const FieldRange &range);
 // Before rows first .. last of `grid` are saved: every number cell is marked as markBeyondField
 // marks it, and when any row holds a number that its field cannot hold, the user is told which

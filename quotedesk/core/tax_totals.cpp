@@ -6,6 +6,7 @@
 
 #include "platform/text/cp932.h"
 #include "platform/text/numbers.h"
+#include "quotedesk/core/documents.h"
 #include "quotedesk/core/group_rows.h"
 #include "quotedesk/core/row_pricing.h"
 #include "quotedesk/core/sheet_setup.h"
@@ -175,7 +176,9 @@ struct Hourglass {
 
 Fixed4 rowTaxRate(std::string_view rateCell, Fixed4 amount, Fixed4 commonRate)
 {
-    const Fixed4 own = valFixed(trim(rateCell));
+    // The rate its document keeps, read as a save reads it ("\8" is 8 %, "1 0" 10 %, and 8.125 %
+    // the 8.13 % stored): the totals stay as they are when the document is read again.
+    const Fixed4 own = keptCellValue(C_ZEI_RITU, rateCell);
     if (own != Fixed4())
         return own;
     if (amount == Fixed4())

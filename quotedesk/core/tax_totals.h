@@ -19,9 +19,10 @@ void TAX_TOTAL_CALC(QdState &g);
 // skipped without shading, the current cell left where the scan ended.
 void TAX_BREAKDOWN(QdState &g);
 
-// The rate a row is totalled at: its own rate (the number of its 消費税率 cell), or, for a row
-// with an amount and no rate of its own, the common rate to two decimals; 0 for a row that no
-// rate taxes. Printing shows this rate beside the row's amount.
+// The rate a row is totalled at: its own rate (what its document keeps of its 消費税率 cell,
+// keptCellValue: the rate a save stores and a load shows again), or, for a row with an amount
+// and no rate of its own, the common rate to two decimals; 0 for a row that no rate taxes.
+// Printing shows this rate beside the row's amount.
 Fixed4 rowTaxRate(std::string_view rateCell, Fixed4 amount, Fixed4 commonRate);
 
 // Rounds TAX_WORK in place by HASU_TANI and HASU_MODE of TAX_REC.

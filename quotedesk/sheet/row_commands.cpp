@@ -10,6 +10,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/message_text.h"
 #include "platform/text/numbers.h"
+#include "quotedesk/core/documents.h"
 #include "quotedesk/core/group_rows.h"
 #include "quotedesk/core/row_pricing.h"
 #include "quotedesk/core/sheet_setup.h"
@@ -50,10 +51,11 @@ Fixed4 cleanMoneyCell(FlexGrid &sheet, int row, int col)
     return qd::text::valFixed(trim(cleaned));
 }
 
-// CLng(Val(...)) of a money cell, kept within 32 bits.
+// CLng of the number a money cell counts for, kept within 32 bits: the one the row was priced
+// from and its document keeps ("1 234" is 1,234, as the pricing reads it).
 std::int32_t moneyLong(const FlexGrid &sheet, int row, int col)
 {
-    const double v = qd::text::val(trim(qd::core::withoutMoneyMarks(trim(sheet.cell(row, col)))));
+    const double v = qd::core::keptCellValue(col, sheet.cell(row, col)).toDouble();
     const double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(qd::text::roundHalfEven(std::clamp(v, lo, hi)));
 }

@@ -247,24 +247,29 @@ std::string shownIn(const PageContent &c, int y, int left, int right)
 // A quantity prints as the pricing read it ("1,000" is a thousand pieces), with its decimals
 // when it has any; a row without a tax rate of its own shows the common rate the totals taxed
 // it at, and a row without an amount shows none.
-TEST_F(Compose, QuantitiesAndTaxRatesPrintAsThePricingAndTheTotalsTookThem)
+TEST_F(Compose, QuantitiesPricesAndTaxRatesPrintAsThePricingAndTheTotalsTookThem)
 {
-    addRows(6);
+    addRows(9);
     src.TAX_RATE = Fixed4::fromInt(10);
     struct Case {
-        const char *quantity, *rate, *amount;
-        std::string shownQuantity, shownRate;
+        const char *quantity, *price, *rate, *amount;
+        std::string shownQuantity, shownPrice, shownRate;
     };
     const Case cases[] = {
-        {"1,000", "10", "1,000", "1,000", "(10.00%)"},
-        {"1.5", "", "1,000", "1.5", "(10.00%)"},
-        {"2.25", "8", "1,000", "2.25", "(08.00%)"},
-        {"3.00", "0", "1,000", "3", "(10.00%)"},
-        {"abc", "10", "1,000", "0", "(10.00%)"},
-        {"1", "", "", "1", ""},
+        {"1,000", "", "10", "1,000", "1,000", "", "(10.00%)"},
+        {"1.5", "", "", "1,000", "1.5", "", "(10.00%)"},
+        {"2.25", "", "8", "1,000", "2.25", "", "(08.00%)"},
+        {"3.00", "", "0", "1,000", "3", "", "(10.00%)"},
+        {"abc", "", "10", "1,000", "0", "", "(10.00%)"},
+        {"1", "", "", "", "1", "", ""},
+        // A unit price that no rate gave keeps what its cell shows, blanks and marks left out.
+        {"2", "1 234", "10", "2,468", "2", "1,234", "(10.00%)"},
+        {"2", "\\1,234", "\\8", "2,468", "2", "1,234", "(08.00%)"},
+        {"2", "1,234", "1 0", "2,468", "2", "1,234", "(10.00%)"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         src.rows[i][9] = cases[i].quantity;
+        src.rows[i][14] = cases[i].price;
         src.rows[i][23] = cases[i].rate;
         src.rows[i][15] = cases[i].amount;
     }
@@ -273,6 +278,7 @@ TEST_F(Compose, QuantitiesAndTaxRatesPrintAsThePricingAndTheTotalsTookThem)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const int y = 759 + 100 * static_cast<int>(i);
         EXPECT_EQ(shownIn(c, y, 1665, 1765), cases[i].shownQuantity) << cases[i].quantity;
+        EXPECT_EQ(shownIn(c, y, 1865, 2100), cases[i].shownPrice) << cases[i].price;
         EXPECT_EQ(shownIn(c, y, 2345, 2900), cases[i].shownRate) << cases[i].rate;
     }
 }

@@ -1086,10 +1086,10 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
         int col;
         const char *caption, *said;
     } said[] = {
-        // 数量 keeps five characters of what is typed, the point and the sign counted.
-        {9, "数量", "数量は -9,999～99,999 の範囲で、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！"},
+        // 数量 keeps two decimals and five characters of what is typed, the point and the sign counted.
+        {9, "数量", "数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）を半角で入力して下さい！"},
         {4, "Wﾐﾘ", "Wﾐﾘは -99,999.9～999,999.9 の範囲で入力して下さい！"},
-        {11, "率区分", "率区分は -9～99 の範囲の整数で入力して下さい！"},
+        {11, "率区分", "率区分は -9～99 の範囲の整数を半角で入力して下さい！"},
         {12, "掛率", "掛率は -999.99～9,999.99 の範囲で入力して下さい！"},
         {13, "定価", "定価は -999,999～9,999,999 の範囲で入力して下さい！"},
         {15, "金額", "金額は -9,999,999～99,999,999 の範囲で入力して下さい！"},
@@ -1101,19 +1101,39 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
         EXPECT_EQ(fieldRangeText(c.caption, *cellFieldRange(c.col)), c.said);
 }
 
+// The number a reader of the sheet takes from a cell: full-width digits, point and signs as
+// digits, point and signs; separators, yen marks and blanks of either width left out.
+qd::text::Fixed4 readAsShown(std::string_view text)
+{
+    static const std::pair<const char *, const char *> wide[] = {
+        {"０", "0"}, {"１", "1"}, {"２", "2"}, {"３", "3"}, {"４", "4"}, {"５", "5"}, {"６", "6"}, {"７", "7"},
+        {"８", "8"}, {"９", "9"}, {"．", "."}, {"－", "-"}, {"＋", "+"}, {"，", ""},  {"￥", ""},  {"　", ""}};
+    std::string plain(text);
+    for (const auto &[from, to] : wide)
+        for (std::size_t at = plain.find(from); at != std::string::npos; at = plain.find(from, at))
+            plain.replace(at, std::strlen(from), to);
+    return qd::text::valFixedSkippingBlanks(withoutMoneyMarks(plain));
+}
+
 // A cell is held as shown exactly when a save and a load give back the number it shows, for every
-// number column and figures of every size and number of decimals, signed, with separators; the
-// value it counts for is the one read back.
+// number column and figures of every size and number of decimals, signed, with separators, yen
+// marks, blanks and tabs, and in full-width digits; the value it counts for is the one read back,
+// and a cell shown as its document keeps it is held and counts for the same value.
 TEST(Documents, ACellIsHeldAsShownWhenASaveAndALoadGiveItsNumberBack)
 {
     using qd::text::Fixed4;
     std::vector<std::string> figures;
     for (const char *whole : {"", "0", "5", "12", "123", "1234", "12345", "123456", "1234567", "12345678", "999999999"})
         for (const char *decimals : {"", ".", ".0", ".5", ".05", ".25", ".50", ".125", ".999", ".0001"})
-            for (const char *sign : {"", "-"})
+            for (const char *sign : {"", "-", "+"})
                 if (*whole || *decimals)
                     figures.push_back(std::string(sign) + whole + decimals);
     figures.insert(figures.end(), {"1,234", "\\4,800", "12,345.5", " 12 ", "1 800", "1e3", "12abc", "abc", ""});
+    figures.insert(figures.end(), {"-0", "+0", "-0.00", "5.", "-.5", "+.05", "0.00", "000000000000000000012",
+                                   "000012.50", "999999999999999", "-999999999999999.5", "99999999999999.9999",
+                                   "1234567890123456789", "99999999999999999999.5", "\t12", "12\t",
+                                   "1\t2", "12\\", "-\\12", "\\-12", "\xC2\xA5" "1,200", "\xEF\xBF\xA5" "1,200",
+                                   "１２", "１２．５", "－１２", "１，２００", "1　200", "12.", "+-5", "--5", "5-"});
     QdState g; // no common tax rate: a rate of 0 reads back as 0
     auto &grid = g.curGrid();
     grid.setRows(2);
@@ -1129,15 +1149,20 @@ TEST(Documents, ACellIsHeldAsShownWhenASaveAndALoadGiveItsNumberBack)
             grid.setCell(1, col, "");
             lineRecToRow(g, grid, 1);
             const Fixed4 back = qd::text::valFixed(withoutMoneyMarks(grid.cell(1, col)));
-            const Fixed4 shown = qd::text::valFixedSkippingBlanks(withoutMoneyMarks(text));
-            EXPECT_EQ(cellHeldAsShown(col, text), back == shown) << "\"" << text << "\" read back as " << grid.cell(1, col);
-            if (cellFitsItsField(col, text)) {
+            const bool fits = cellFitsItsField(col, text);
+            EXPECT_EQ(cellHeldAsShown(col, text), fits && back == readAsShown(text))
+                << "\"" << text << "\" read back as " << grid.cell(1, col);
+            if (fits) {
                 EXPECT_EQ(keptCellValue(col, text), back) << "\"" << text << "\"";
+                grid.setCell(1, col, text);
+                keepCellAsStored(grid, 1, col);
+                EXPECT_TRUE(cellHeldAsShown(col, grid.cell(1, col))) << "\"" << text << "\" shown as " << grid.cell(1, col);
+                EXPECT_EQ(keptCellValue(col, grid.cell(1, col)), back) << "\"" << text << "\" shown as " << grid.cell(1, col);
             }
             ++checked;
         }
     }
-    EXPECT_GT(checked, 3000);
+    EXPECT_GT(checked, 5000);
 }
 
 // A new document has no header record when it is first opened; once saved, its header rate is

@@ -9,6 +9,7 @@
 #include "platform/files/paths.h"
 #include "platform/text/cp932.h"
 #include "platform/text/numbers.h"
+#include "quotedesk/core/documents.h"
 #include "quotedesk/core/group_rows.h"
 #include "quotedesk/core/qd_state.h"
 #include "quotedesk/core/tax_settings.h"
@@ -270,6 +271,43 @@ TEST_F(TaxTotalsTest, RowsWithoutRateAreTaxedAtTheCommonRate)
     EXPECT_EQ(combo("Combo5"), (std::vector<std::string>{"08.00 01", "10.00 02"}));
     EXPECT_EQ(g.DOC_AMOUNT_TOTAL, 2800);
     EXPECT_EQ(g.DOC_TAX_TOTAL, 190);
+}
+
+// A row is taxed at the rate its document keeps: the rate a save stores and a load shows again,
+// read as the save reads it (yen marks and blanks left out, two decimals), so that the totals
+// are the same before a save and after the document is read again.
+TEST_F(TaxTotalsTest, ARowIsTaxedAtTheRateItsDocumentKeeps)
+{
+    struct Case {
+        const char *rate; // the text of the row's 消費税率 cell
+        const char *line; // the breakdown line of its slot
+    };
+    const Case cases[] = {
+        {"8.00", "【税率】08.00:【対象額】10,000:【消費税額】800"},
+        {"\\8", "【税率】08.00:【対象額】10,000:【消費税額】800"},
+        {"1 0", "【税率】10.00:【対象額】10,000:【消費税額】1,000"},
+        {" 8 ", "【税率】08.00:【対象額】10,000:【消費税額】800"},
+        {"8.125", "【税率】08.13:【対象額】10,000:【消費税額】813"},
+        {"", "【税率】10.00:【対象額】10,000:【消費税額】1,000"},
+        {"0", "【税率】10.00:【対象額】10,000:【消費税額】1,000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("rate \"") + c.rate + "\"");
+        g.curGrid().clear();
+        row(1, "サッシ", "10,000", c.rate);
+        TAX_TOTAL_CALC(g);
+        EXPECT_EQ(combo("Combo4"), std::vector<std::string>{c.line});
+        EXPECT_EQ(text::format(rowTaxRate(g.curGrid().cell(1, 23), Fixed4::fromInt(10000), g.TAX_RATE), "#00.00"),
+                  std::string(c.line).substr(std::string("【税率】").size(), 5))
+            << "the rate the print shows beside the row";
+
+        // Saved and read again, the row gives the same totals.
+        rowToLineRec(g, g.curGrid(), 1);
+        g.curGrid().clear();
+        lineRecToRow(g, g.curGrid(), 1);
+        TAX_TOTAL_CALC(g);
+        EXPECT_EQ(combo("Combo4"), std::vector<std::string>{c.line}) << "read again as " << g.curGrid().cell(1, 23);
+    }
 }
 
 TEST_F(TaxTotalsTest, BothTotalsCoverEveryFilledRowOfAnySheet)

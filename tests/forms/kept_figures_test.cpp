@@ -33,7 +33,7 @@ const std::map<int, int> FIELD_OF = {
     {col::ZEI_GAKU, L::ZEI_GAKU}};
 
 const std::string QUANTITY_TAKES =
-    "数値を入力して下さい！\n\r\n\r数量は -9,999～99,999 の範囲で、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！";
+    "数値を入力して下さい！\n\r\n\r数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）を半角で入力して下さい！";
 
 // The number a cell shows, as its reader takes it.
 qd::text::Fixed4 shown(const std::string &cell) { return qd::text::valFixed(qd::core::withoutMoneyMarks(cell)); }
@@ -108,20 +108,27 @@ TEST_F(KeptFigures, AFigureTypedIntoTheEditorIsShownPricedAndStoredAsOne)
         const char *shows;  // the cell afterwards
         const char *stored; // its line field, blanks trimmed
         Cells priced;       // priced cells afterwards
+        Qt::Key key = Qt::Key_Return; // what leaves the editor after the first typing
     };
     const Cells sold = {{col::HINMEI, "網戸"}, {col::TANKA, "4,800"}, {col::SURYO, "2"}};
-    const std::string wholeRank = "数値を入力して下さい！\n\r\n\r率区分は -9～99 の範囲の整数で入力して下さい！";
+    const std::string wholeRank = "数値を入力して下さい！\n\r\n\r率区分は -9～99 の範囲の整数を半角で入力して下さい！";
     const std::vector<Case> cases = {
         {"数量 123.45", sold, col::SURYO, "123.45", QUANTITY_TAKES, "123.4", "123.4", "123.4", {{col::KINGAKU, "592,320"}}},
         {"数量 12.345", sold, col::SURYO, "12.345", QUANTITY_TAKES, "12.35", "12.35", "12.35", {{col::KINGAKU, "59,280"}}},
         {"数量 -999.9", sold, col::SURYO, "-999.9", QUANTITY_TAKES, "-999", "-999", "-999.", {{col::KINGAKU, "-4,795,200"}}},
         {"数量 1234.5", sold, col::SURYO, "1234.5", QUANTITY_TAKES, "1234", "1234", "1234.", {{col::KINGAKU, "5,923,200"}}},
+        {"数量 123.45, Esc", sold, col::SURYO, "123.45", QUANTITY_TAKES, "123.4", "123.4", "123.4", {{col::KINGAKU, "592,320"}},
+         Qt::Key_Escape},
+        {"数量 １２ in full-width digits", sold, col::SURYO, "１２", QUANTITY_TAKES, "12", "12", "12.00", {{col::KINGAKU, "57,600"}}},
+        {"数量 0.125", sold, col::SURYO, "0.125", QUANTITY_TAKES, "0.13", "0.13", "0.13", {{col::KINGAKU, "624"}}},
+        {"数量 -9.995", sold, col::SURYO, "-9.995", QUANTITY_TAKES, "-9.99", "-9.99", "-9.99", {{col::KINGAKU, "-47,952"}}},
         {"数量 999.9", sold, col::SURYO, "999.9", "", nullptr, "999.9", "999.9", {{col::KINGAKU, "4,799,520"}}},
         {"数量 99.99", sold, col::SURYO, "99.99", "", nullptr, "99.99", "99.99", {{col::KINGAKU, "479,952"}}},
         {"数量 12.5", sold, col::SURYO, "12.5", "", nullptr, "12.5", "12.50", {{col::KINGAKU, "60,000"}}},
         {"数量 2.00", sold, col::SURYO, "2.00", "", nullptr, "2.00", "2.00", {{col::KINGAKU, "9,600"}}},
         {"数量 1,000", sold, col::SURYO, "1,000", "", nullptr, "1,000", "1000.", {{col::KINGAKU, "4,800,000"}}},
         {"率区分 1.5", sold, col::RITU_KBN, "1.5", wholeRank, "2", "2", "2.", {}},
+        {"率区分 ３ in a full-width digit", sold, col::RITU_KBN, "３", wholeRank, "3", "3", "3.", {}},
         {"Wﾐﾘ 1820.55", {{col::H, "900"}, {col::M2_TANKA, "12,000"}, {col::KAKERITU, "100.00"}, {col::SURYO, "1"}},
          col::W, "1820.55", "", nullptr, "1820.6", "18206", {{col::TEIKA, "19,662"}, {col::KINGAKU, "19,662"}}},
         {"平米/立米単価 12000.5", {{col::W, "1000.0"}, {col::H, "1000.0"}, {col::KAKERITU, "100.00"}, {col::SURYO, "1"}},
@@ -151,7 +158,7 @@ TEST_F(KeptFigures, AFigureTypedIntoTheEditorIsShownPricedAndStoredAsOne)
 
         if (!c.refusal.empty())
             expectRefusal(c.refusal);
-        typeIn(k, row, c.col, QString::fromUtf8(c.typed));
+        typeIn(k, row, c.col, QString::fromUtf8(c.typed), c.key);
         if (!c.refusal.empty()) {
             ASSERT_TRUE(k.Text1->isVisible()) << "the editor stays for the typing to be put right";
             EXPECT_EQ(k.Text1->selectedText(), QString::fromUtf8(c.typed)) << "with the typing selected";
@@ -197,7 +204,8 @@ TEST_F(KeptFigures, AFigureFilledInOrPastedIsShownAsItsDocumentKeepsIt)
              {col::ZEI_RITU, "10.00"}});
     fill(4, {{col::TEIKA, "10,000"}, {col::SURYO, "1"}, {col::ZEI_RITU, "10.00"}});
     fill(5, {{col::HINMEI, "123.45"}, {col::ZEI_RITU, "10.00"}});
-    for (int row = 1; row <= 5; ++row) {
+    fill(6, {{col::TANKA, "4,800"}, {col::SURYO, "2"}, {col::ZEI_RITU, "10.00"}});
+    for (int row = 1; row <= 6; ++row) {
         sheet().setRow(row);
         g().ROW_NO = row;
         qd::core::ROW_CALC(g());
@@ -215,6 +223,11 @@ TEST_F(KeptFigures, AFigureFilledInOrPastedIsShownAsItsDocumentKeepsIt)
     fillWith(4, col::KAKERITU, 4, "65.125");
     EXPECT_EQ(cell(4, col::KAKERITU), "65.13");
     EXPECT_EQ(cell(4, col::KINGAKU), "6,513");
+    // A unit price without a rate is rounded to the calculation unit by the pricing, its fraction
+    // dropped, where the cell editor rounds what is typed to whole yen first.
+    fillWith(6, col::TANKA, 6, "1234.5");
+    EXPECT_EQ(cell(6, col::TANKA), "1,234");
+    EXPECT_EQ(cell(6, col::KINGAKU), "2,468");
 
     // The name "123.45" pasted into 数量: the quantity its field keeps, and its amount.
     select(5, col::HINMEI, 5, col::HINMEI);
@@ -223,8 +236,18 @@ TEST_F(KeptFigures, AFigureFilledInOrPastedIsShownAsItsDocumentKeepsIt)
     QTest::mouseClick(w.Command9, Qt::LeftButton);
     EXPECT_EQ(cell(2, col::SURYO), "123.40");
     EXPECT_EQ(cell(2, col::KINGAKU), "592,320");
+    // The same name copied and pasted with the sheet's keys.
+    sheet().setRow(5);
+    sheet().setCol(col::HINMEI);
+    select(5, col::HINMEI, 5, col::HINMEI);
+    QTest::keyClick(&k.currentGridView(), Qt::Key_C);
+    sheet().setRow(1);
+    sheet().setCol(col::SURYO);
+    QTest::keyClick(&k.currentGridView(), Qt::Key_V);
+    EXPECT_EQ(cell(1, col::SURYO), "123.40");
+    EXPECT_EQ(cell(1, col::KINGAKU), "592,320");
 
-    expectReadAgainAsShown(k, "値見本", {1, 2, 3, 4});
+    expectReadAgainAsShown(k, "値見本", {1, 2, 3, 4, 6});
 }
 
 } // namespace

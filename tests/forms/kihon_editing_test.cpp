@@ -88,7 +88,7 @@ TEST_F(KihonEditing, AValueItsFieldCannotHoldIsRefusedAndTheOldOneKept)
         int col;
         const char *typed, *takes;
     } cases[] = {{C_TEIKA, "99999999999", "定価は -999,999～9,999,999 の範囲で入力して下さい！"},
-                 {C_SURYO, "100000", "数量は -9,999～99,999 の範囲で、小数点と符号を含めて5文字までの数（999.9、99.99 など）で入力して下さい！"},
+                 {C_SURYO, "100000", "数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）を半角で入力して下さい！"},
                  {C_KAKERITU, "10000", "掛率は -999.99～9,999.99 の範囲で入力して下さい！"},
                  {C_W, "1000000", "Wﾐﾘは -99,999.9～999,999.9 の範囲で入力して下さい！"}};
     for (const auto &[col, typed, takes] : cases) {

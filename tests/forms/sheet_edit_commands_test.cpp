@@ -10,6 +10,7 @@
 #include "platform/files/record_file.h"
 #include "platform/text/cp932.h"
 #include "quotedesk/core/group_rows.h"
+#include "quotedesk/core/row_pricing.h"
 #include "records/layouts.h"
 #include "records/records_state.h"
 #include "tests/forms/edit_fixture.h"
@@ -357,15 +358,22 @@ TEST_F(SheetEditCommands, RegisteredRowsGetTheNextCodesAtTheEndOfTheItemFile)
     const std::size_t before = items(inst).size();
     fill(2, {{col::HINMEI, "【x】網戸　特注"}, {col::TEIKA, "12,800"}, {col::GENKA, "8,300"}});
     fill(3, {{col::HINMEI, std::string(60, 'A').c_str()}, {col::TEIKA, "\\1,500"}, {col::GENKA, "900"}});
+    // A cost that its rate could not price (no list price) stays as typed, blanks and all, and
+    // counts for the number the row was priced from.
+    fill(4, {{col::HINMEI, "枠"}, {col::GENKA_RITU, "40.00"}, {col::GENKA, "1 234"}, {col::SURYO, "2"}});
+    sheet().setRow(4);
+    g().ROW_NO = 4;
+    qd::core::ROW_CALC(g());
+    ASSERT_EQ(cell(4, col::GENKA_KINGAKU), "2,468");
 
     select(3, col::HINMEI, 2, col::HINMEI); // from the bottom up: nothing
     w.Command17_Click();
     EXPECT_EQ(items(inst).size(), before);
 
-    select(2, col::HINMEI, 3, col::HINMEI);
+    select(2, col::HINMEI, 4, col::HINMEI);
     w.Command17_Click();
     const auto after = items(inst);
-    ASSERT_EQ(after.size(), before + 2);
+    ASSERT_EQ(after.size(), before + 3);
     const auto &first = after[before];
     const auto &second = after[before + 1];
     EXPECT_EQ(first.raw(TANPIN_CD), "0043");
@@ -375,6 +383,7 @@ TEST_F(SheetEditCommands, RegisteredRowsGetTheNextCodesAtTheEndOfTheItemFile)
     EXPECT_EQ(second.raw(TANPIN_CD), "0044");
     EXPECT_EQ(second.trimmed(NAME), std::string(50, 'A'));
     EXPECT_EQ(second.raw(TANKA), "0001500");
+    EXPECT_EQ(after[before + 2].raw(GENKA), "0001234");
     EXPECT_EQ(first.bytes().substr(126), "\r\n");
     EXPECT_EQ(trimmed(2, col::HINMEI), "【x】網戸　特注") << "the sheet is not changed";
 
@@ -383,7 +392,7 @@ TEST_F(SheetEditCommands, RegisteredRowsGetTheNextCodesAtTheEndOfTheItemFile)
     select(2, col::HINMEI, 2, col::HINMEI);
     expectMessage("単品ｺｰﾄﾞ番号が最大を超えますので、中断します。\n\r\n\ritemmaintを整理して下さい｡ ");
     w.Command17_Click();
-    EXPECT_EQ(items(inst).size(), before + 3);
+    EXPECT_EQ(items(inst).size(), before + 4);
 }
 
 // The codes run out in the middle of the chosen rows: the rows registered before that stay, and
