@@ -43,6 +43,14 @@ protected:
         return k;
     }
     qd::core::QdState &g() { return app->g; }
+    // A fresh quotedesk in place of the one running, as if started again on the install folder as
+    // it now stands (not yet loaded: start() loads its main window).
+    void freshApp()
+    {
+        app.reset();
+        app = std::make_unique<qd::forms::QuotedeskApp>();
+        app->endProgram = [this] { ++ended; };
+    }
 
     // The install folder and its document folder as the program writes them.
     std::string instDir() const { return qd::files::systemPath(inst.path()); }

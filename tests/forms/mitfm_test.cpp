@@ -348,9 +348,7 @@ TEST_F(HeaderForm, ARateTypedAfterAClickIntoItsBoxIsTheRateOfTheFileAndTheProduc
 {
     for (const bool sample : {true, false}) {
         SCOPED_TRACE(sample ? "sample" : "new document");
-        app.reset();
-        app = std::make_unique<qd::forms::QuotedeskApp>();
-        app->endProgram = [this] { ++ended; };
+        freshApp();
         KIHON &k = start();
         if (sample)
             openSample(k);
@@ -529,9 +527,7 @@ TEST_F(HeaderForm, TheEndButtonUnderAFailingDiskKeepsTheOldHeaderOrWritesTheNewO
     // A fresh quotedesk on the sample as it was, the name typed into its box without Enter.
     const auto typedForm = [&]() -> MITFM & {
         writeBytes(headerFile(), before);
-        app.reset();
-        app = std::make_unique<qd::forms::QuotedeskApp>();
-        app->endProgram = [this] { ++ended; };
+        freshApp();
         MITFM &f = openForm();
         activate(f);
         keyIn(f, 2, typed);
@@ -875,9 +871,7 @@ TEST_F(HeaderForm, AnOpenFormFollowsTheDocumentMadeCurrentAndDropsWhatWasTypedFo
                      names[c.shown] + " -> " + names[c.current] + ", box " + std::to_string(c.box) +
                      (c.enterAfter ? ", Enter" : ""));
         std::filesystem::remove(headerFile("新件"));
-        app.reset();
-        app = std::make_unique<qd::forms::QuotedeskApp>();
-        app->endProgram = [this] { ++ended; };
+        freshApp();
         KIHON &k = start();
         openSample(k);
         newDocument(k, QStringLiteral("新件"));
@@ -995,9 +989,7 @@ TEST_F(HeaderForm, TheEndButtonAsksBeforeReplacingTheHeaderOfAnotherDocument)
     for (const bool stillOpen : {false, true}) {
         SCOPED_TRACE(stillOpen ? "the sample open in another slot" : "the sample closed");
         writeBytes(head, sampleHead);
-        app.reset();
-        app = std::make_unique<qd::forms::QuotedeskApp>();
-        app->endProgram = [this] { ++ended; };
+        freshApp();
         KIHON &k = start();
         openSample(k);
         if (!stillOpen) {
@@ -1115,9 +1107,7 @@ TEST_F(HeaderForm, TheEndButtonAsksAboutARecordAnotherProgramWroteSinceTheDocume
             SCOPED_TRACE(std::string(came == Came::Opened ? "opened, " : came == Came::ItsEnd ? "its 終了, " : "its 保存, ") +
                          w.what);
             writeBytes(headerFile(), sample);
-            app.reset();
-            app = std::make_unique<qd::forms::QuotedeskApp>();
-            app->endProgram = [this] { ++ended; };
+            freshApp();
             KIHON &k = start();
             openSample(k);
             if (came == Came::ItsEnd) {
@@ -1180,9 +1170,7 @@ TEST_F(HeaderForm, TheEndButtonAsksHoweverItIsPressed)
     for (const auto &w : ways) {
         SCOPED_TRACE(w.way);
         writeBytes(headerFile(), sample);
-        app.reset();
-        app = std::make_unique<qd::forms::QuotedeskApp>();
-        app->endProgram = [this] { ++ended; };
+        freshApp();
         newDocument(start(), QStringLiteral("見本見積"));
         MITFM &f = showAgain();
         const auto press = [&] {
@@ -1240,9 +1228,7 @@ TEST_F(HeaderForm, AQuestionOfTheEndButtonAnsweredAfterTheDocumentWentWritesNoth
     for (const auto &c : cases) {
         SCOPED_TRACE(c.meanwhile);
         writeBytes(headerFile(), sample);
-        app.reset();
-        app = std::make_unique<qd::forms::QuotedeskApp>();
-        app->endProgram = [this] { ++ended; };
+        freshApp();
         KIHON &k = start();
         if (c.sampleOpen)
             openSample(k);
@@ -1317,9 +1303,7 @@ TEST_F(HeaderForm, TheEndButtonWritesAtOnceAHeaderFileRemovedOrEmptied)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(headerFile(), sample);
-        app.reset();
-        app = std::make_unique<qd::forms::QuotedeskApp>();
-        app->endProgram = [this] { ++ended; };
+        freshApp();
         KIHON &k = start();
         if (c.opened)
             openSample(k);
@@ -1368,9 +1352,7 @@ TEST_F(HeaderForm, TheEndButtonUnderAFailingDiskAfterYesKeepsTheOldHeaderOrWrite
     MITFM *f = nullptr;
     const auto fresh = [&] {
         writeBytes(headerFile(), before);
-        app.reset();
-        app = std::make_unique<qd::forms::QuotedeskApp>();
-        app->endProgram = [this] { ++ended; };
+        freshApp();
         newDocument(start(), QStringLiteral("見本見積"));
         f = &showAgain();
         keyIn(*f, 2, QStringLiteral("X1"));
