@@ -163,15 +163,15 @@ std::string_view fieldBytes(const qd::records::Record &rec, int field)
 
 // The number at the start of a field's trimmed bytes; only ASCII can begin a number, so the
 // code page 932 bytes need no decoding (a blank is never the second byte of a character).
-double fieldVal(const qd::records::Record &rec, int field)
+double fieldNumber(std::string_view bytes)
 {
-    std::string_view b = fieldBytes(rec, field);
-    const auto first = b.find_first_not_of(' ');
+    const auto first = bytes.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return 0;
-    b = b.substr(first, b.find_last_not_of(' ') - first + 1);
-    return qd::text::val(b);
+    return qd::text::val(bytes.substr(first, bytes.find_last_not_of(' ') - first + 1));
 }
+
+double fieldVal(const qd::records::Record &rec, int field) { return fieldNumber(fieldBytes(rec, field)); }
 
 // A field's text as stored; plain ASCII reads the same in code page 932.
 std::string fieldText(const qd::records::Record &rec, int field)
@@ -435,16 +435,27 @@ std::string_view cleanedText(const Column &c, std::string_view text, std::string
     return buffer;
 }
 
-// What a load divides a stored number by: sizes are stored in tenths, rates in hundredths.
-int shownScale(Show show)
+// The powers of ten a save multiplies a typed number by before it puts it under its pattern, and
+// a load divides the stored number by: sizes are stored in tenths, rates in hundredths.
+int scaleDigitsOf(Put put)
 {
-    switch (show) {
-    case Show::SizeBack: return 10;
-    case Show::PercentBack:
-    case Show::TaxRateBack: return 100;
-    default: return 1;
+    switch (put) {
+    case Put::Size: return 1;
+    case Put::Percent:
+    case Put::TaxRate: return 2;
+    default: return 0;
     }
 }
+
+std::int64_t pow10(int n)
+{
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+std::int64_t scaleOf(Put put) { return pow10(scaleDigitsOf(put)); }
 
 // The text a load puts into a cell of column `c` from its field's text (`field`, padding and all).
 // False when a load leaves the cell as it is: a number column shown only when it is not 0. A
@@ -453,17 +464,14 @@ bool readBackField(const Column &c, std::string_view field, Fixed4 taxRate, std:
 {
     if (c.show == Show::AsStored)
         return false; // taken by the caller as stored
-    const auto first = field.find_first_not_of(' ');
-    const double v = first == std::string_view::npos
-                         ? 0
-                         : qd::text::val(field.substr(first, field.find_last_not_of(' ') - first + 1));
+    const double v = fieldNumber(field);
     if (c.show == Show::TaxRateBack) {
         text = v == 0 ? qd::text::format(taxRate, c.showPattern) : qd::text::format(v / 100, c.showPattern);
         return true;
     }
     if (v == 0 && c.show != Show::Always)
         return false;
-    text = qd::text::format(v / shownScale(c.show), c.showPattern);
+    text = qd::text::format(v / static_cast<double>(scaleOf(c.put)), c.showPattern);
     return true;
 }
 
@@ -535,30 +543,11 @@ int wholeWidth(const Column &c)
     return c.width > 0 ? std::min(c.width, fieldWidth) : fieldWidth;
 }
 
-// What a save multiplies a typed number by before it puts it under its pattern.
-std::int64_t scaleOf(Put put)
-{
-    switch (put) {
-    case Put::Size: return 10;
-    case Put::Percent:
-    case Put::TaxRate: return 100;
-    default: return 1;
-    }
-}
-
 // The decimals a pattern writes: the digits after its ".".
 int decimalsOf(std::string_view pattern)
 {
     const auto dot = pattern.find('.');
     return dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
-}
-
-std::int64_t pow10(int n)
-{
-    std::int64_t p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
 }
 
 // The tax columns are written in the general number form, which keeps a place before the digits
@@ -581,10 +570,6 @@ std::int64_t mostSteps(const Column &c, int digits, int decimals)
                                      : ((2 * most + 1) * pow10(decimals - p) - 1) / (2 * scale);
     return static_cast<std::int64_t>(steps);
 }
-
-} // namespace
-
-namespace {
 
 // Most figures are plain: digits with an optional sign and point, with separators and yen marks
 // where the column's save drops them. Such a figure a save keeps as it is shown when the scaled
@@ -626,7 +611,7 @@ bool plainFigureKept(const Column &c, std::string_view text, Fixed4 &value)
         --nDecimals;
     if (!digit || nDecimals > 4)
         return false;
-    const int scaleDigits = c.put == Put::Size ? 1 : c.put == Put::Percent || c.put == Put::TaxRate ? 2 : 0;
+    const int scaleDigits = scaleDigitsOf(c.put);
     const int putDecimals = c.put == Put::TaxRate || c.put == Put::TaxYen ? 0 : decimalsOf(c.putPattern);
     const auto showDecimals = static_cast<std::size_t>(decimalsOf(c.showPattern));
     if (nDecimals > showDecimals || nDecimals > static_cast<std::size_t>(scaleDigits + putDecimals))
@@ -680,7 +665,7 @@ SavedFigure savedFigure(const Column &c, std::string_view text)
         f.field.resize(width);
     // The field holds at most two decimals and the scales are 10 and 100: exact in fixed point.
     const Fixed4 v = qd::text::valFixed(f.field);
-    f.back = (v / Fixed4::fromInt(shownScale(c.show))).rounded(decimalsOf(c.showPattern));
+    f.back = (v / Fixed4::fromInt(scaleOf(c.put))).rounded(decimalsOf(c.showPattern));
     return f;
 }
 
@@ -902,7 +887,6 @@ void rowToLineRec(QdState &g, const FlexGrid &grid, int row)
     TX_REC_MOVE(g);
     keepItemKey(g, grid, row); // product entry: the whole item key of column 21 (item_key.h)
 }
-
 
 bool readBackCell(const QdState &g, int col, std::string &text)
 {

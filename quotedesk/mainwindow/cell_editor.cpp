@@ -1,7 +1,6 @@
 #include "quotedesk/mainwindow/cell_editor.h"
 
 #include "platform/text/cp932.h"
-#include "platform/text/message_text.h"
 #include "platform/text/numbers.h"
 #include "quotedesk/core/documents.h"
 #include "quotedesk/core/row_pricing.h"

@@ -26,7 +26,6 @@
 #include "quotedesk/mainwindow/mitfm.h"
 #include "quotedesk/mainwindow/quotedesk_app.h"
 #include "quotedesk/sheet/grid_display.h"
-#include "records/layouts.h"
 
 namespace qd::forms {
 
@@ -35,7 +34,6 @@ using qd::grid::FlexGrid;
 using qd::qt::qs;
 using qd::qt::ss;
 using qd::text::trim;
-using qd::text::trimRight;
 
 namespace {
 
@@ -178,11 +176,10 @@ void KIHON::Combo2_Click()
         // project named after the document, rate 0.00; a header file under its name keeps what
         // it holds.
         qd::core::blankHeader(g);
-        // The project is the name as its field holds it (a name longer than the field cut, as
-        // the header form shows it, a save writes it and the print prints it); a header record
-        // read below takes its place.
+        // The project is the name (the header form, a save and the print all take it as its
+        // field holds it, a long name cut); a header record read below takes its place.
         if (g.DOC_MADE_NEW.at(static_cast<std::size_t>(g.CUR_SLOT)))
-            g.HEAD_BUKKEN = trimRight(qd::core::heldHeaderField(qd::records::DocHeader::BUKKEN_NAME, g.CUR_DOC_NAME));
+            g.HEAD_BUKKEN = g.CUR_DOC_NAME;
         qd::core::DOC_HEAD_READ(g);
         if (g.SKIP_BREAKDOWN == 0) {
             FlexGrid &grid = g.curGrid();

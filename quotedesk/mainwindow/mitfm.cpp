@@ -216,8 +216,7 @@ void MITFM::Form_Load()
         g.HEAD_NAME = answer.empty() ? "新規" : answer;
         g.CUR_DOC_NAME = g.HEAD_NAME + ".TXT";
         qd::core::BUKKEN_HEAD_CLEAR(g);
-        g.HEAD_BUKKEN =
-            qd::text::trimRight(qd::core::heldHeaderField(qd::records::DocHeader::BUKKEN_NAME, g.HEAD_NAME));
+        g.HEAD_BUKKEN = g.HEAD_NAME;
     }
 
     DOC_HEAD_SHOW();
