@@ -557,6 +557,133 @@ std::optional<Fixed4> numberTextFixed(std::string_view s)
     return valFixed(s);
 }
 
+// ---- figures as they are written ----
+
+namespace {
+
+// The characters a written figure may hold, in one byte each: full-width digits, signs, point and
+// comma as their ASCII forms, every blank as ' ', every yen mark as '\\'. Any other character
+// gives 0, which no figure holds.
+std::string figureCharacters(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    auto continuation = [&](std::size_t at) {
+        return at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = 0;
+        std::size_t len = 1;
+        if (b0 < 0x80) {
+            cp = b0;
+        } else if ((b0 & 0xE0) == 0xC0 && continuation(i + 1)) {
+            cp = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            len = 2;
+        } else if ((b0 & 0xF0) == 0xE0 && continuation(i + 1) && continuation(i + 2)) {
+            cp = ((b0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+            len = 3;
+        }
+        // Bytes that are no character, or a character written in more bytes than it takes (an
+        // ASCII digit in two), belong to no figure.
+        if (len == 1 && b0 >= 0x80)
+            return std::string(1, '\0');
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800))
+            return std::string(1, '\0');
+        i += len;
+        char c = '\0';
+        if (cp >= 0xFF10 && cp <= 0xFF19)
+            c = static_cast<char>('0' + (cp - 0xFF10)); // ０..９
+        else if (cp == U' ' || cp == 0x3000)
+            c = ' ';
+        else if (cp == U'\t')
+            c = '\t'; // a tab only around the figure
+        else if (cp == U'\\' || cp == 0x00A5 || cp == 0xFFE5)
+            c = '\\'; // the yen mark of the code page, ¥, ￥
+        else if (cp == 0xFF0E)
+            c = '.';
+        else if (cp == 0xFF0C)
+            c = ',';
+        else if (cp == 0xFF0D || cp == 0x2212)
+            c = '-'; // －, the minus sign
+        else if (cp == 0xFF0B)
+            c = '+';
+        else if (cp < 0x80)
+            c = static_cast<char>(cp);
+        out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> writtenFigure(std::string_view utf8)
+{
+    const std::string s = figureCharacters(utf8);
+    std::size_t i = 0, n = s.size();
+    while (i < n && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    while (n > i && (s[n - 1] == ' ' || s[n - 1] == '\t'))
+        --n;
+    if (i == n)
+        return std::string();
+    auto skipBlanks = [&] {
+        while (i < n && s[i] == ' ')
+            ++i;
+    };
+
+    // A sign and a yen mark, each once, in either order.
+    char sign = '\0';
+    bool yen = false;
+    for (;;) {
+        if (i < n && (s[i] == '-' || s[i] == '+') && sign == '\0')
+            sign = s[i];
+        else if (i < n && s[i] == '\\' && !yen)
+            yen = true;
+        else
+            break;
+        ++i;
+        skipBlanks();
+    }
+
+    // The whole part: plain digits, or groups of three after a first group of one to three.
+    std::string whole;
+    while (i < n && isDigit(s[i]))
+        whole.push_back(s[i++]);
+    if (!whole.empty() && i < n && (s[i] == ',' || s[i] == ' ')) {
+        const char separator = s[i]; // one kind throughout
+        if (whole.size() > 3)
+            return std::nullopt;
+        while (i < n && s[i] == separator) {
+            // A separator is followed by three digits and no fourth.
+            if (i + 3 >= n || !isDigit(s[i + 1]) || !isDigit(s[i + 2]) || !isDigit(s[i + 3]) ||
+                (i + 4 < n && isDigit(s[i + 4])))
+                return std::nullopt;
+            whole.append(s, i + 1, 3);
+            i += 4;
+        }
+    }
+
+    // The decimals.
+    std::string decimals;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && isDigit(s[i]))
+            decimals.push_back(s[i++]);
+    }
+    if (i != n || (whole.empty() && decimals.empty()))
+        return std::nullopt;
+    // A minus sign before a zero is dropped: "-0" is 0.
+    const bool zero = whole.find_first_not_of('0') == std::string::npos &&
+                      decimals.find_first_not_of('0') == std::string::npos;
+    std::string plain = sign == '-' && !zero ? "-" : "";
+    plain += whole.empty() ? "0" : whole;
+    if (!decimals.empty())
+        plain += "." + decimals;
+    return plain;
+}
+
 // ---- formatting ----
 
 std::string format(Fixed4 v, std::string_view pattern) { return formatDecimal(decimalOf(v), pattern); }

@@ -79,6 +79,18 @@ Fixed4 valFixedSkippingBlanks(std::string_view s);
 std::optional<double> numberText(std::string_view s);
 std::optional<Fixed4> numberTextFixed(std::string_view s);
 
+// A whole text read as one figure written the way the sheet and its messages write figures:
+// blanks around it; before the digits an optional sign and an optional yen mark ("\\", "¥",
+// "￥"), in either order, blanks after each; digits, the whole part either plain or in groups of
+// three after its first group, the groups separated by "," or by one blank, the same all through
+// ("57,370", "1 234", "-999,999"); then an optional "." and decimals. Full-width digits, signs,
+// point, comma and blanks count as their half-width forms; tabs may stand around the figure. Gives
+// the figure in its plain form ("-999999", "1234.5", "0.5" for ".5"; a "+", the minus of a zero
+// and a point without decimals dropped), "" for a text of blanks alone, and nullopt for any other
+// text: letters, two points, an exponent ("1e3"), a separator out of its place ("1,5", "12,34",
+// "1.234,5"), a sign after the digits, bytes that are no UTF-8 character.
+std::optional<std::string> writtenFigure(std::string_view utf8);
+
 // Format patterns of "0" (digit always shown), "#" (digit shown only when significant),
 // "," (thousands separator anywhere in the integer part) and "." (decimal point); other
 // characters are copied. Rounds half away from zero on the exact decimal value. A zero under

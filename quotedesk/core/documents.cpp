@@ -779,6 +779,42 @@ bool cellHeldAsShown(int col, std::string_view text)
     return !c || keptFigure(*c, text).shown;
 }
 
+bool isNumberColumn(int col) { return numberColumn(col) != nullptr; }
+
+std::optional<std::string> enteredCellText(int col, std::string_view text)
+{
+    if (!numberColumn(col))
+        return std::string(text);
+    return qd::text::writtenFigure(text);
+}
+
+std::string enteredFigureShown(int col, std::string_view figure)
+{
+    const Column *c = numberColumn(col);
+    if (!c || !c->showPattern || std::string_view(c->showPattern).find(',') == std::string_view::npos)
+        return std::string(figure);
+    const std::size_t digits = figure.find_first_of("0123456789");
+    if (digits == std::string_view::npos)
+        return std::string(figure);
+    const std::size_t end = std::min(figure.find('.'), figure.size());
+    std::string out(figure.substr(0, digits));
+    for (std::size_t i = digits; i < end; ++i) {
+        out.push_back(figure[i]);
+        if (i + 1 < end && (end - i - 1) % 3 == 0)
+            out.push_back(',');
+    }
+    out.append(figure.substr(end));
+    return out;
+}
+
+bool figureInColumnRange(int col, std::string_view text)
+{
+    if (col != TAX_RATE_COL || isBlankText(text))
+        return true;
+    const Fixed4 rate = keptFigure(COLUMNS[col - 1], text).value;
+    return rate >= Fixed4() && rate <= Fixed4::fromInt(100);
+}
+
 bool typedValueHeld(int col, std::string_view text)
 {
     const Column *c = numberColumn(col);
@@ -786,7 +822,7 @@ bool typedValueHeld(int col, std::string_view text)
         return true;
     const KeptFigure k = keptFigure(*c, text);
     // A number its column's display format rounds where it is typed shows what is kept.
-    return k.fits && (k.shown || !keepsTypedCharacters(*c));
+    return k.fits && (k.shown || !keepsTypedCharacters(*c)) && figureInColumnRange(col, text);
 }
 
 bool keepCellAsStored(FlexGrid &grid, int row, int col)
@@ -814,6 +850,12 @@ std::optional<FieldRange> cellFieldRange(int col)
         return std::nullopt;
     const Column &c = COLUMNS[col - 1];
     FieldRange r;
+    if (col == TAX_RATE_COL) {
+        // What the tax settings take for the common rate, well inside the field.
+        r.decimals = decimalsOf(c.showPattern);
+        r.high = Fixed4::fromInt(100);
+        return r;
+    }
     const int width = wholeWidth(c);
     if (keepsTypedCharacters(c)) {
         // Whole numbers end to end; decimals as far as the characters go.
@@ -837,8 +879,8 @@ std::string fieldRangeText(std::string_view caption, const FieldRange &range)
     const std::string span = std::string(caption) + "は " + qd::text::format(range.low, pattern) + "～" +
                              qd::text::format(range.high, pattern) + " の範囲";
     switch (range.form) {
-    // These columns keep the typing as it is: a figure in full-width digits is no number to them.
-    case FieldRange::Form::Whole: return span + "の整数を半角で入力して下さい！";
+    // These columns keep the typing as it is.
+    case FieldRange::Form::Whole: return span + "の整数を入力して下さい！";
     case FieldRange::Form::Characters: {
         // Examples of the most decimals each size of number keeps: 999.9, 99.99 for five characters.
         std::string examples;
@@ -848,7 +890,7 @@ std::string fieldRangeText(std::string_view caption, const FieldRange &range)
                         std::string(static_cast<std::size_t>(decimals), '9');
         }
         return span + "で、小数点以下" + std::to_string(range.charDecimals) + "桁まで、小数点と符号を含めて" +
-               std::to_string(range.chars) + "文字までの数（" + examples + " など）を半角で入力して下さい！";
+               std::to_string(range.chars) + "文字までの数（" + examples + " など）を入力して下さい！";
     }
     case FieldRange::Form::Decimals: break;
     }

@@ -64,8 +64,27 @@ bool cellHeldAsShown(int col, std::string_view text);
 // Whether a value typed for a cell of column `col` (the cell editor, the edit tool's value) is
 // taken: its whole part fits its field, and in a column that keeps what is typed as it is (数量,
 // 率区分: no display format rounds it) no decimal is lost either. In the other number columns the
-// display format rounds the typing to the decimals the field keeps, which the cell then shows.
+// display format rounds the typing to the decimals the field keeps, which the cell then shows. A
+// row's tax rate must stand inside 0 to 100 as well (figureInColumnRange).
 bool typedValueHeld(int col, std::string_view text);
+// Whether sheet column `col` holds a number (a size, a price, a rate, a quantity, a tax figure).
+bool isNumberColumn(int col);
+// The sheet column of a row's own tax rate; it takes 0 to 100 %, as the tax settings take the
+// common rate, and a rate of 0 is no rate of its own: such a row is taxed at the common rate.
+inline constexpr int TAX_RATE_COL = 23;
+// What a cell of column `col` takes of a text typed, filled in or pasted into it. A number column
+// takes a figure written as the sheet writes it (qd::text::writtenFigure: separators, blanks, a
+// sign and a yen mark, full-width digits), in its plain form ("57,370" gives "57370", "￥1,234"
+// "1234", "" for nothing typed); nullopt for any other text, which the column refuses ("abc",
+// "1e3", "1,5"). A text column takes every text as it is.
+std::optional<std::string> enteredCellText(int col, std::string_view text);
+// A figure taken for column `col` (enteredCellText) as a fill or a paste writes it into the cell:
+// with thousands separators in a column that shows them ("12345" in 平米/立米単価 is "12,345"),
+// its decimals as they are; as it is in every other column.
+std::string enteredFigureShown(int col, std::string_view figure);
+// Whether a figure entered for column `col` stands inside what the column takes beyond the width
+// of its field: a row's tax rate from 0 to 100. Every other column: true.
+bool figureInColumnRange(int col, std::string_view text);
 // Cell (row, col) of `grid` made to show what its document keeps of it, where it fits its field
 // and shows another number (cellHeldAsShown): it takes the text a save and a load give it
 // ("123.45" in 数量 becomes "123.40", "0.001" an empty cell). Returns whether the cell changed.
@@ -91,11 +110,10 @@ struct FieldRange {
 // The range of sheet column `col`; nullopt for a text column, which takes any text.
 std::optional<FieldRange> cellFieldRange(int col);
 // What a field takes, said as the tools say it: "<caption>は <low>～<high> の範囲で入力して下さい！",
-// the figures with thousands separators and the column's decimals; "…の範囲の整数を半角で…" for
-// a Whole range, and for a Characters range its decimals, its characters and the decimals they
+// the figures with thousands separators and the column's decimals; "…の範囲の整数を…" for a
+// Whole range, and for a Characters range its decimals, its characters and the decimals they
 // leave ("数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数
-// （999.9、99.99 など）を半角で入力して下さい！"): these keep the typing as it is, and full-width
-// digits are no number to them.
+// （999.9、99.99 など）を入力して下さい！"): these keep the typing as it is.
 std::string fieldRangeText(std::string_view caption, const FieldRange &range);
 // Before rows first .. last of `grid` are saved: every number cell is marked as markBeyondField
 // marks it, and when any row holds a number that its field cannot hold, the user is told which

@@ -148,6 +148,12 @@ void ROW_CALC(QdState &g)
     for (int c : {C_W, C_H, C_D, C_M2_TANKA, C_SURYO, C_RITU_KBN, C_KAKERITU, C_TEIKA, C_GENKA_RITU, C_ZEI_RITU,
                   C_ZEI_GAKU})
         keepCellAsStored(grid, r, c);
+    // A tax rate of 0 is no rate of the row's own: the row is taxed at the common rate, and its
+    // cell shows that rate at once, as the document shows it when it is read again. The rate is
+    // the one the tax settings hold, not one being typed into their form and not yet saved.
+    if (C_ZEI_RITU < grid.cols() && !isBlank(cell(C_ZEI_RITU)) &&
+        keptCellValue(C_ZEI_RITU, cell(C_ZEI_RITU)) == Fixed4())
+        setCell(C_ZEI_RITU, format(g.TAX_REC.ZEI_RITU, "##0.00"));
 
     // 2. Quantity. Its separators go before it is read, as the document save reads it, so that
     // "1,000" prices a thousand pieces and not one.

@@ -13,7 +13,8 @@ namespace qd::core {
 
 // Recalculates the current row of the current sheet (Grid1(CUR_SLOT).Row). The number cells it
 // reads lose their yen marks and thousands separators and are written back with separators;
-// the line work fields hold the row's values afterwards. The tax columns are not touched.
+// the line work fields hold the row's values afterwards. The tax amount is not touched; a tax
+// rate of 0 shows the common rate the row is taxed at.
 // A figure is never cut to its field: a value the row's document field cannot hold (a list
 // price of 10,000,000 yen, an amount of 100,000,000) stands whole in its cell, is priced on
 // whole, and its cell is marked (markBeyondField). A figure its field holds with fewer decimals

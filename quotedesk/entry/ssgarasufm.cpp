@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include <limits>
+#include <optional>
 
 #include "platform/qt/entry_box.h"
 #include "platform/qt/forms.h"
@@ -137,8 +138,12 @@ void SSGARASUFM::buildControls()
 
 bool SSGARASUFM::takePrice(EntryBox *box, const QString &typed, std::int32_t &value)
 {
-    const auto v = qd::qt::wholeNumberOf(ss(typed), std::numeric_limits<std::int64_t>::min() / 2,
-                                         std::numeric_limits<std::int64_t>::max() / 2);
+    // A price is written as the sheet writes it: separators, blanks between groups, a yen mark,
+    // full-width digits ("￥1,234", "1 234", "１，２３４").
+    const std::optional<std::string> figure = qd::text::writtenFigure(ss(typed));
+    const auto v = figure ? qd::qt::wholeNumberOf(*figure, std::numeric_limits<std::int64_t>::min() / 2,
+                                                  std::numeric_limits<std::int64_t>::max() / 2)
+                          : std::nullopt;
     if (!v || !qd::entry::itemPriceInRange(*v)) {
         qd::qt::beep();
         qd::qt::msgBox(QStringLiteral("数値を入力して下さい！"));

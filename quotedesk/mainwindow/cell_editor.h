@@ -8,8 +8,9 @@
 //                                    remark's 50-byte field holds
 //   text     every other column      written trimmed
 //
-// A number column takes the number at the start of the text: "1,234" gives 1 and text without
-// a leading number gives 0 (an empty amount, "0.0" as a size).
+// The text written back is the figure the editor took (qd::core::enteredCellText): a number
+// column takes a figure written as the sheet writes it ("57,370" is 57,370) and refuses other
+// text; nothing typed is 0 (an empty amount, "0.0" as a size).
 #pragma once
 
 #include <cstddef>

@@ -124,6 +124,19 @@ public:
     bool cellEditorFocused = false; // Text1 has had its GotFocus and not yet its LostFocus
     // The text the cell editor was loaded with: left unchanged, it writes nothing back.
     QString cellEditorLoaded;
+    // The cell the editor was loaded from (slot, row, column): the one its Enter and Escape write.
+    struct EditorCell {
+        int slot = -1, row = -1, col = -1;
+        friend bool operator==(const EditorCell &, const EditorCell &) = default;
+    };
+    EditorCell cellEditorCell;
+    // The editor hidden without writing what is typed in it; the second only when the sheet's
+    // current cell is no longer the one it was opened on.
+    void closeCellEditor();
+    void closeCellEditorAwayFromItsCell();
+    // The row of the current cell and the document totals priced again (Escape, a loss of focus).
+    void repriceEditedRow();
+    bool cellEditorWorking = false; // the editor's own repricing walks the sheet
 
     // ---- menu commands (kihon_commands.cpp) ----
     // Size-print modes, calculation unit, column display sets.

@@ -14,6 +14,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/files/file_error.h"
 #include "platform/qt/command_guard.h"
@@ -23,6 +24,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/message_text.h"
 #include "quotedesk/core/command_recovery.h"
+#include "quotedesk/core/documents.h"
 #include "quotedesk/core/row_pricing.h"
 #include "quotedesk/core/sheet_setup.h"
 #include "quotedesk/core/tax_totals.h"
@@ -218,6 +220,8 @@ void KIHON::GRID1_KeyDown(int &keyCode, int /*shift*/)
     }
     if (keyCode == KEY_DELETE) {
         grid.setRedraw(false);
+        const bool working = cellEditorWorking;
+        cellEditorWorking = true; // an editor open on the cell shows it cleared, and stays
         try {
             grid.setText(std::string(150, ' '));
             Text1->setText(QString::fromStdString(qd::text::trimRight(grid.text())));
@@ -227,7 +231,9 @@ void KIHON::GRID1_KeyDown(int &keyCode, int /*shift*/)
         } catch (const std::exception &) {
             // The cell keeps what was written before the failure.
         }
+        cellEditorWorking = working;
         grid.setRedraw(true);
+        closeCellEditorAwayFromItsCell();
         currentGridView().setFocus();
     }
     if (keyCode == KEY_C) {
@@ -261,6 +267,11 @@ void KIHON::GRID1_MouseMove(int /*button*/, int /*shift*/, int x, int y)
 
 void KIHON::GRID1_RowColChange()
 {
+    // The cell editor belongs to the cell it was opened on: a command that moves the cursor away
+    // (a save walking the rows, a fill, a paste, another document) closes it, so that it never
+    // shows one cell's value while what is typed into it goes into another.
+    if (!cellEditorWorking && !Text1->isHidden())
+        closeCellEditor();
     const FlexGrid &grid = g.curGrid();
     g.SEL_COL = static_cast<std::int16_t>(grid.col());
     g.SEL_ROW = static_cast<std::int16_t>(grid.row());
@@ -292,6 +303,7 @@ void KIHON::openCellEditor(bool withFocus)
     qd::qt::setGeometryTwips(Text1, left, top, CELL_EDITOR_WIDTH, height);
     // The editor always shows the text of the cell it is opened on.
     Text1->setText(QString::fromStdString(qd::text::trimRight(g.curGrid().text())));
+    cellEditorCell = {g.CUR_SLOT, g.curGrid().row(), g.curGrid().col()};
     Text1->show();
     Text1->raise();
     if (!withFocus)
@@ -310,6 +322,7 @@ void KIHON::Text1_GotFocus()
 {
     cellEditorFocused = true;
     const FlexGrid &grid = g.curGrid();
+    cellEditorCell = {g.CUR_SLOT, grid.row(), grid.col()};
     const std::string text = editorLoadText(grid.col(), grid.text());
     Text1->setText(QString::fromStdString(text));
     Text1->setSelection(0, static_cast<int>(Text1->text().size()));
@@ -323,6 +336,13 @@ void KIHON::Text1_KeyDown(int keyCode)
     g.ROW_NO = grid.row();
     if (keyCode != KEY_ENTER && keyCode != KEY_ESCAPE)
         return;
+    // An editor whose cell is no longer the sheet's current one writes nowhere: it closes.
+    if (cellEditorCell != EditorCell{g.CUR_SLOT, grid.row(), grid.col()}) {
+        closeCellEditor();
+        currentGridView().setFocus();
+        return;
+    }
+    bool written = false;
     try {
         // Opened on a value and left with nothing typed, the editor changes nothing and says
         // nothing: a figure beyond its field, opened to read it whole, stays as it is.
@@ -330,10 +350,14 @@ void KIHON::Text1_KeyDown(int keyCode)
             leaveCellEditor(keyCode == KEY_ESCAPE);
             return;
         }
-        const std::string value = editorWriteBack(grid.col(), Text1->text().toStdString());
-        if (!editorValueFits(grid.col(), value)) {
-            // A number its field cannot hold is refused, with what the field takes: the cell
-            // keeps its value and the editor stays open for the typing to be put right.
+        // A number column takes a figure as the sheet writes it ("57,370", "￥1,234", full-width
+        // digits); other text, and a number its field cannot hold, is refused with what the
+        // column takes: the cell keeps its value and the editor stays open for the typing to be
+        // put right.
+        const std::optional<std::string> entered =
+            qd::core::enteredCellText(grid.col(), Text1->text().toStdString());
+        const std::string value = entered ? editorWriteBack(grid.col(), *entered) : std::string();
+        if (!entered || !editorValueFits(grid.col(), value)) {
             beep();
             msgBox(qd::sheet::numberRefusal(grid.col()));
             Text1->setFocus(Qt::OtherFocusReason);
@@ -342,10 +366,57 @@ void KIHON::Text1_KeyDown(int keyCode)
         }
         grid.setText(value);
         cellEditorLoaded = Text1->text();
+        written = true;
     } catch (const std::exception &) {
         // The cell keeps what it held.
     }
+    // Escape keeps the editor open: the row and the totals are priced from the figure at once,
+    // so that no command finds a row whose figures disagree. So is a figure that Enter wrote from
+    // an editor without the focus, which no loss of focus will price.
+    if (written && (keyCode == KEY_ESCAPE || !cellEditorFocused))
+        repriceEditedRow();
     leaveCellEditor(keyCode == KEY_ESCAPE);
+}
+
+void KIHON::closeCellEditor()
+{
+    // What stands typed in it and was not written is dropped, as a click elsewhere drops it; the
+    // row was priced when its figure was written.
+    cellEditorFocused = false;
+    if (Text1->hasFocus())
+        Text1->clearFocus();
+    Text1->hide();
+}
+
+void KIHON::repriceEditedRow()
+{
+    FlexGrid &grid = g.curGrid();
+    // The editor can lose the focus while its document goes (closed, or never set up): there is
+    // no row left to price then.
+    if (Combo2->count() == 0 || grid.cols() < qd::core::SHEET_COLS)
+        return;
+    const bool working = cellEditorWorking;
+    cellEditorWorking = true; // the totals walk the rows and come back: the editor stays
+    grid.setRedraw(false);
+    try {
+        qd::sheet::clampWorkCell(g);
+        qd::core::ROW_CALC(g);
+        qd::core::TAX_TOTAL_CALC(g);
+    } catch (const std::exception &e) {
+        grid.setRedraw(true);
+        beep();
+        msgBox(qd::text::twoLines("行を計算できませんでした。", qd::files::failureText(e)));
+    }
+    grid.setRedraw(true);
+    cellEditorWorking = working;
+    closeCellEditorAwayFromItsCell();
+}
+
+void KIHON::closeCellEditorAwayFromItsCell()
+{
+    const FlexGrid &grid = g.curGrid();
+    if (!Text1->isHidden() && cellEditorCell != EditorCell{g.CUR_SLOT, grid.row(), grid.col()})
+        closeCellEditor();
 }
 
 void KIHON::leaveCellEditor(bool staysOpen)
@@ -364,21 +435,9 @@ void KIHON::Text1_LostFocus()
 {
     cellEditorFocused = false;
     FlexGrid &grid = g.curGrid();
-    // The editor can lose the focus while its document goes (closed, or never set up): there is
-    // no row left to price then.
     if (Combo2->count() == 0 || grid.cols() < qd::core::SHEET_COLS)
         return;
-    grid.setRedraw(false);
-    try {
-        qd::sheet::clampWorkCell(g);
-        qd::core::ROW_CALC(g);
-        qd::core::TAX_TOTAL_CALC(g);
-    } catch (const std::exception &e) {
-        grid.setRedraw(true);
-        beep();
-        msgBox(qd::text::twoLines("行を計算できませんでした。", qd::files::failureText(e)));
-    }
-    grid.setRedraw(true);
+    repriceEditedRow();
     currentGridView().setFocus();
 }
 

@@ -78,10 +78,26 @@ void pasteWholeRows(QdState &g, int insertRows)
     }
 }
 
+// What a pasted cell of the block writes into target column `toCol` from source column `fromCol`:
+// a cell of the same column as it stands (the figure the sheet shows, a stored one included); in
+// another number column the figure as that column takes it (enteredCellText), so that "１，２３４"
+// or "￥1,234" taken from a name is 1,234 there. nullopt where the column refuses the text: no
+// figure, or a tax rate outside 0 to 100.
+std::optional<std::string> pastedInto(int toCol, int fromCol, const std::string &text)
+{
+    if (toCol == fromCol || !qd::core::isNumberColumn(toCol))
+        return text;
+    const std::optional<std::string> figure = qd::core::enteredCellText(toCol, trim(text));
+    if (!figure || !qd::core::figureInColumnRange(toCol, *figure))
+        return std::nullopt;
+    return qd::core::enteredFigureShown(toCol, *figure);
+}
+
 // Partial rows: the block of sheet COPY_GRID_IDX goes to the current cell. The whole block is
 // read before any cell is written; cells past the sheet (or past the source) are left out, and
-// so is the caption row.
-void pastePartRows(QdState &g)
+// so is the caption row. A cell that its target column refuses stops the paste before anything
+// is written: the user is told what the column takes, and false is returned.
+bool pastePartRows(QdState &g)
 {
     FlexGrid &source = sourceGrid(g);
     FlexGrid &sheet = g.curGrid();
@@ -89,28 +105,37 @@ void pastePartRows(QdState &g)
     const int rowSpan = g.BLOCK_ROW_SPAN, colSpan = g.BLOCK_COL_SPAN;
     const int firstRow = static_cast<int>(g.ROW_NO), firstCol = static_cast<int>(g.COL_NO);
     if (rowSpan < 0 || colSpan < 0)
-        return; // a block selected backwards holds no column
+        return true; // a block selected backwards holds no column
 
+    // The block as its target cells take it; a cell left out stays without a text.
     std::vector<std::optional<std::string>> block(static_cast<std::size_t>(rowSpan + 1) * (colSpan + 1));
     for (int r = 0; r <= rowSpan; ++r) {
+        const int to = firstRow + r;
+        if (to < 1 || to >= sheet.rows())
+            continue;
         for (int c = 0; c <= colSpan; ++c) {
-            const int from = blockRow + r, fromCol = blockCol + c;
-            if (from >= 0 && from < source.rows() && fromCol >= 0 && fromCol < source.cols())
-                block[static_cast<std::size_t>(r) * (colSpan + 1) + c] = source.cell(from, fromCol);
+            const int from = blockRow + r, fromCol = blockCol + c, toCol = firstCol + c;
+            if (from < 0 || from >= source.rows() || fromCol < 0 || fromCol >= source.cols() || toCol < 0 ||
+                toCol >= sheet.cols())
+                continue;
+            std::optional<std::string> text = pastedInto(toCol, fromCol, source.cell(from, fromCol));
+            if (!text) {
+                g.UI().beep();
+                g.MSG_ANS = g.UI().msgBox(numberRefusal(toCol), qd::core::Buttons::Ok);
+                return false;
+            }
+            block[static_cast<std::size_t>(r) * (colSpan + 1) + c] = std::move(text);
         }
     }
 
     for (int r = 0; r <= rowSpan; ++r) {
         const int to = firstRow + r;
-        if (to < 1 || to >= sheet.rows())
-            continue;
         bool wrote = false;
         for (int c = 0; c <= colSpan; ++c) {
-            const int toCol = firstCol + c;
             const auto &text = block[static_cast<std::size_t>(r) * (colSpan + 1) + c];
-            if (toCol < 0 || toCol >= sheet.cols() || !text)
+            if (!text)
                 continue;
-            sheet.setCell(to, toCol, pastedText(*text, c));
+            sheet.setCell(to, firstCol + c, pastedText(*text, c));
             wrote = true;
         }
         if (wrote) {
@@ -118,6 +143,7 @@ void pastePartRows(QdState &g)
             qd::core::ROW_CALC(g);
         }
     }
+    return true;
 }
 
 } // namespace
@@ -159,8 +185,10 @@ void GRID_BLOCK_PASTE(QdState &g, EditCommandUi &ui)
         g.ROW_NO = sheet.row();
         if (g.BLOCK_COL_SPAN == WHOLE_ROW_SPAN_KEY)
             pasteWholeRows(g, g.INSERT_ROWS);
-        else
-            pastePartRows(g);
+        else if (!pastePartRows(g)) {
+            ui.focusSheet();
+            return; // refused: nothing was written
+        }
         qd::core::TAX_TOTAL_CALC(g);
         sheet.setCol(static_cast<int>(g.COL_NO));
         sheet.setRow(static_cast<int>(g.ROW_NO));
@@ -204,13 +232,16 @@ void blockPaste(QdState &g, EditCommandUi &ui)
             unfixColumns(g);
             g.COL_NO = sheet.col();
             g.ROW_NO = sheet.row();
+            bool pasted = true;
             if (g.BLOCK_COL_SPAN == WHOLE_ROW_SPAN_BUTTON)
                 // As many rows as the block has, also when the block is pasted a second time.
                 pasteWholeRows(g, g.BLOCK_ROW_SPAN + 1);
             else
-                pastePartRows(g);
-            qd::core::GRID_PAGE_NUMBER(g);
-            qd::core::TAX_TOTAL_CALC(g);
+                pasted = pastePartRows(g);
+            if (pasted) {
+                qd::core::GRID_PAGE_NUMBER(g);
+                qd::core::TAX_TOTAL_CALC(g);
+            }
             sheet.setCol(static_cast<int>(g.COL_NO));
             sheet.setRow(static_cast<int>(g.ROW_NO));
             SEL_RANGE_SET(g);
@@ -229,12 +260,14 @@ void valueFill(QdState &g, EditCommandUi &ui)
     }
     FlexGrid &sheet = g.curGrid();
     const std::string value = trim(g.EDIT_VALUE);
-    // The value goes into each cell as the cell editor takes a typed value: a number that a
-    // number column of the selection cannot hold as it is typed is refused, with what that column
-    // takes, and no cell is written.
+    // The value goes into each cell as the cell editor takes a typed value: a number column takes
+    // a figure as the sheet writes it, in its plain form; text that is no figure, or a number that
+    // a number column of the selection cannot hold as it is typed, is refused, with what that
+    // column takes, and no cell is written.
     if (sheet.row() + g.SEL_ROW_SPAN >= 1) { // (the caption row keeps its captions)
         for (int col = std::max(sheet.col(), 0); col <= sheet.col() + g.SEL_COL_SPAN && col < sheet.cols(); ++col) {
-            if (!qd::core::typedValueHeld(col, value)) {
+            const std::optional<std::string> entered = qd::core::enteredCellText(col, value);
+            if (!entered || !qd::core::typedValueHeld(col, *entered)) {
                 core.beep();
                 g.MSG_ANS = core.msgBox(numberRefusal(col), qd::core::Buttons::Ok);
                 ui.focusSheet();
@@ -261,7 +294,8 @@ void valueFill(QdState &g, EditCommandUi &ui)
                 const int toCol = firstCol + c;
                 if (toCol >= sheet.cols())
                     break;
-                sheet.setCell(to, toCol, value);
+                sheet.setCell(to, toCol, qd::core::enteredFigureShown(
+                                             toCol, qd::core::enteredCellText(toCol, value).value_or(value)));
                 wrote = true;
             }
             if (wrote) {

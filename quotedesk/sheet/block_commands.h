@@ -29,12 +29,14 @@ void EDIT_RANGE_SET(QdState &g, EditCommandUi &ui);
 // The work grid has at least 1000 rows and always room for every row of the source.
 void GRID_COPY_WORK(QdState &g);
 
-// Pastes the block at the current cell of the current sheet, without checks or messages (the
+// Pastes the block at the current cell of the current sheet, without the checks of "貼" (the
 // sheet's paste key, and any command that sets the block and COPY_GRID_IDX itself). A block
 // of WHOLE_ROW_SPAN_KEY + 1 columns is taken as whole rows: INSERT_ROWS blank rows are inserted
 // at the current row and columns 1 to 24 of each block row are written into them. Target cells
 // past the sheet's last row or column are left out. Ends at (ROW_NO, COL_NO) with Redraw on and
-// the focus on the sheet.
+// the focus on the sheet. A cell of the block pasted into another number column than its own is
+// taken there as a typed figure is (enteredCellText); one that column refuses stops the paste
+// before anything is written, with what the column takes.
 void GRID_BLOCK_PASTE(QdState &g, EditCommandUi &ui);
 
 // "写": remembers the selection as the block. Refuses a selection made from the bottom up and a
@@ -45,14 +47,16 @@ void blockCopy(QdState &g, EditCommandUi &ui);
 // message. A block of WHOLE_ROW_SPAN_BUTTON + 1 columns is taken as whole rows: as many blank
 // rows as the block has are inserted at the current row and filled in columns 1 to 24. Otherwise
 // the block goes to the current cell, leaving out what falls past the sheet. The source is read
-// whole before anything is written, so a block pasted over itself moves intact. Two fixed
-// columns go back to one; the user's selection is shown again afterwards.
+// whole before anything is written, so a block pasted over itself moves intact; a cell that its
+// target column refuses stops the paste as GRID_BLOCK_PASTE says. Two fixed columns go back to
+// one; the user's selection is shown again afterwards.
 void blockPaste(QdState &g, EditCommandUi &ui);
 
-// "値": writes Trim(EDIT_VALUE) into every cell of the selection and reprices its rows. A
-// selection made from the bottom up is refused with a message, and so is a value that a number
-// column of the selection cannot hold as typed (typedValueHeld), as the cell editor refuses it;
-// then nothing is written.
+// "値": writes Trim(EDIT_VALUE) into every cell of the selection and reprices its rows; a number
+// column takes the value as the cell editor takes a typed figure, in its plain form
+// (enteredCellText). A selection made from the bottom up is refused with a message, and so is a
+// value that a number column of the selection refuses (no figure) or cannot hold as typed
+// (typedValueHeld); then nothing is written.
 void valueFill(QdState &g, EditCommandUi &ui);
 
 } // namespace qd::sheet

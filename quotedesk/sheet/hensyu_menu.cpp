@@ -15,6 +15,7 @@
 #include <map>
 
 #include "platform/qt/command_guard.h"
+#include "platform/qt/entry_box.h"
 #include "platform/qt/focus_selection.h"
 #include "platform/qt/forms.h"
 #include "platform/qt/qt_text.h"
@@ -118,11 +119,10 @@ void HENSYU_MENU::buildControls()
     Command10 = button(Frame3, "Command10", QStringLiteral("写"), 1560, 240, 300, 300, 10, true);
     Command9 = button(Frame3, "Command9", QStringLiteral("貼"), 2040, 240, 300, 300, 10, true);
     Command2 = button(Frame3, "Command2", QStringLiteral("値"), 2950, 240, 300, 300, 10, true);
-    Text3 = new QLineEdit(Frame3);
+    Text3 = new qd::qt::EntryBox(Frame3); // a click into it leaves the value selected
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setFont(formFont(10, true));
     Text3->installEventFilter(this);
-    qd::qt::keepSelectionOnFocusClick(Text3); // a click into the value box leaves the value selected
     qd::qt::setGeometryTwips(Text3, 3240, 240, 2770, 300);
     Command11 = button(Frame3, "Command11", QStringLiteral("固"), 6000, 240, 300, 300, 10, true);
 
@@ -168,6 +168,20 @@ void HENSYU_MENU::buildControls()
     Text1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     qd::qt::resizeTwips(Text1, 250, 300);
     Text1->hide();
+
+    // What Enter keeps of the typing is the value "値" writes; a failure keeps the old value.
+    Text3->bind({[this] { return qs(trim(g.EDIT_VALUE)); }, [this] { return qs(trim(g.EDIT_VALUE)); },
+                 [this](const QString &typed) {
+                     try {
+                         g.EDIT_VALUE = qd::text::fixedChars(trim(ss(typed)), EDIT_VALUE_LENGTH);
+                         return true;
+                     } catch (const std::exception &) {
+                         return false;
+                     }
+                 }});
+    Text3->setNext(Command2); // a second Enter fills the selection
+    Text3->setEscape(qd::qt::EntryBox::Escape::Restore);
+    Text3->setTakers({Command2});
 
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
@@ -266,21 +280,9 @@ QPoint HENSYU_MENU::hintPlace(const QPushButton *button, const QSize &size) cons
 bool HENSYU_MENU::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Text3) {
+        // The box itself shows the value and takes the keys; the cell the value is for is noted.
         if (event->type() == QEvent::FocusIn)
-            Text3_GotFocus();
-        else if (event->type() == QEvent::FocusOut)
-            Text3_LostFocus();
-        else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Text3_KeyDown(13);
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                Text3_KeyDown(27);
-                return true;
-            }
-        }
+            noteValueCell();
     } else if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         if (auto *b = qobject_cast<QPushButton *>(watched))
             showHint(b);
@@ -318,32 +320,23 @@ void HENSYU_MENU::closeEvent(QCloseEvent *event)
 
 // ---- value box ------------------------------------------------------------------------------
 
-void HENSYU_MENU::Text3_GotFocus()
+void HENSYU_MENU::noteValueCell()
 {
     // The remembered block stays as it is: only copy and the C key set it.
     qd::grid::FlexGrid &sheet = g.curGrid();
     g.COL_NO = sheet.col();
     g.ROW_NO = sheet.row();
-    Text3->setText(qs(trim(g.EDIT_VALUE)));
-    Text3->selectAll();
 }
 
-void HENSYU_MENU::Text3_KeyDown(int keyCode)
+void HENSYU_MENU::Text3_GotFocus()
 {
-    if (keyCode == 13) {
-        try {
-            g.EDIT_VALUE = qd::text::fixedChars(trim(ss(Text3->text())), EDIT_VALUE_LENGTH);
-            Text3->setText(qs(trim(g.EDIT_VALUE)));
-            Command2->setFocus();
-        } catch (const std::exception &) {
-            // The value stays as it was.
-        }
-    } else if (keyCode == 27) {
-        Text3->setText(qs(trim(g.EDIT_VALUE)));
-    }
+    noteValueCell();
+    Text3->GotFocus();
 }
 
-void HENSYU_MENU::Text3_LostFocus() { Text3->setText(qs(trim(g.EDIT_VALUE))); }
+void HENSYU_MENU::Text3_KeyDown(int keyCode) { Text3->KeyDown(keyCode); }
+
+void HENSYU_MENU::Text3_LostFocus() { Text3->LostFocus(); }
 
 // ---- commands -------------------------------------------------------------------------------
 
@@ -357,7 +350,14 @@ void HENSYU_MENU::Command8_Click() { guarded([&] { qd::sheet::rowsInsert(g, ui()
 void HENSYU_MENU::Command7_Click() { guarded([&] { qd::sheet::rowsDelete(g, ui()); }); }
 void HENSYU_MENU::Command10_Click() { guarded([&] { qd::sheet::blockCopy(g, ui()); }); }
 void HENSYU_MENU::Command9_Click() { guarded([&] { qd::sheet::blockPaste(g, ui()); }); }
-void HENSYU_MENU::Command2_Click() { guarded([&] { qd::sheet::valueFill(g, ui()); }); }
+void HENSYU_MENU::Command2_Click()
+{
+    guarded([&] {
+        // A value typed into the box and left for "値" by a click or Shift+Tab is taken as Enter takes it.
+        if (Text3->takeTyped())
+            qd::sheet::valueFill(g, ui());
+    });
+}
 void HENSYU_MENU::Command11_Click() { guarded([&] { qd::sheet::toggleFixedCols(g); }); }
 void HENSYU_MENU::Command15_Click() { guarded([&] { qd::sheet::groupRows(g, ui()); }); }
 void HENSYU_MENU::Command16_Click() { guarded([&] { qd::sheet::ungroupRows(g, ui()); }); }

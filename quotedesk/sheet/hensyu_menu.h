@@ -15,12 +15,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/entry_box.h"
 #include "quotedesk/sheet/edit_tool_link.h"
 #include "quotedesk/sheet/selection.h"
 
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -50,7 +50,9 @@ public:
     QPushButton *Command23 = nullptr, *Command22 = nullptr;
     QPushButton *Command15 = nullptr, *Command16 = nullptr, *Command20 = nullptr, *Command17 = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
-    QLineEdit *Text3 = nullptr; // value box
+    // The value box: Enter keeps what is typed for "値", Esc and leaving the box drop it; a click
+    // or Shift+Tab from the box to "値" leaves the typing for "値" to take as Enter takes it.
+    qd::qt::EntryBox *Text3 = nullptr;
     QLabel *Text1 = nullptr;    // hint box, a window of its own beside this one
 
     // ---- handlers ----
@@ -62,6 +64,7 @@ public:
     void showHint(QPushButton *button);
     static EditToolHint hintOf(const QString &buttonName);
 
+    // The value box's handlers, as its focus and key events run them.
     void Text3_GotFocus();
     // Enter (13) keeps the typed value, Esc (27) drops it; other keys change nothing.
     void Text3_KeyDown(int keyCode);
@@ -100,6 +103,8 @@ private:
     // Where the hint of a button stands on the screen (its top left).
     QPoint hintPlace(const QPushButton *button, const QSize &size) const;
     void buildControls();
+    // COL_NO, ROW_NO := the sheet's current cell, as the value box gets the focus.
+    void noteValueCell();
     // Runs a command through the command guard (platform/qt/command_guard.h).
     template <class F>
     void guarded(F f);

@@ -1059,13 +1059,17 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
             std::int64_t steps;
             bool held;
         } cases[] = {{high, true}, {high + 1, false}, {low, true}, {low - 1, false}};
+        // A row's tax rate takes what the tax settings take for the common rate, well inside its
+        // field: 0 to 100, and a rate of 0 reads back as the common rate.
+        const bool taxRate = col == TAX_RATE_COL;
         for (const auto &c : cases) {
-            EXPECT_EQ(cellFitsItsField(col, typed(c.steps)), c.held) << typed(c.steps);
+            if (!taxRate)
+                EXPECT_EQ(cellFitsItsField(col, typed(c.steps)), c.held) << typed(c.steps);
             EXPECT_EQ(typedValueHeld(col, typed(c.steps)), c.held) << typed(c.steps);
         }
-        EXPECT_LT(low, 0);
+        EXPECT_EQ(low < 0, !taxRate);
         // Each end saved and loaded again is the same number.
-        for (const std::int64_t steps : {high, low}) {
+        for (const std::int64_t steps : taxRate ? std::vector<std::int64_t>{high} : std::vector<std::int64_t>{high, low}) {
             QdState g;
             g.TAX_RATE = Fixed4::fromInt(10);
             auto &grid = g.curGrid();
@@ -1082,19 +1086,40 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
     }
     EXPECT_EQ(numberColumns, (std::vector<int>{4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 17, 18, 19, 20, 23, 24}));
 
+    // The field of a row's tax rate holds -9,999,999.99 to 9,999,999.99, as a stored document may:
+    // such a rate saves and loads back whole, though no typing takes it; one step beyond does not fit.
+    for (const char *rate : {"9999999.99", "-9999999.99"}) {
+        SCOPED_TRACE(rate);
+        EXPECT_TRUE(cellFitsItsField(TAX_RATE_COL, rate));
+        EXPECT_FALSE(typedValueHeld(TAX_RATE_COL, rate));
+        QdState g;
+        g.TAX_RATE = Fixed4::fromInt(10);
+        auto &grid = g.curGrid();
+        grid.setRows(2);
+        grid.setCols(25);
+        grid.setCell(1, TAX_RATE_COL, rate);
+        rowToLineRec(g, grid, 1);
+        grid.setCell(1, TAX_RATE_COL, "");
+        lineRecToRow(g, grid, 1);
+        EXPECT_EQ(qd::text::valFixed(withoutMoneyMarks(grid.cell(1, TAX_RATE_COL))), qd::text::valFixed(rate));
+    }
+    for (const char *rate : {"10000000.00", "-10000000.00"})
+        EXPECT_FALSE(cellFitsItsField(TAX_RATE_COL, rate)) << rate;
+
     const struct {
         int col;
         const char *caption, *said;
     } said[] = {
         // 数量 keeps two decimals and five characters of what is typed, the point and the sign counted.
-        {9, "数量", "数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）を半角で入力して下さい！"},
+        {9, "数量", "数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）を入力して下さい！"},
         {4, "Wﾐﾘ", "Wﾐﾘは -99,999.9～999,999.9 の範囲で入力して下さい！"},
-        {11, "率区分", "率区分は -9～99 の範囲の整数を半角で入力して下さい！"},
+        {11, "率区分", "率区分は -9～99 の範囲の整数を入力して下さい！"},
         {12, "掛率", "掛率は -999.99～9,999.99 の範囲で入力して下さい！"},
         {13, "定価", "定価は -999,999～9,999,999 の範囲で入力して下さい！"},
         {15, "金額", "金額は -9,999,999～99,999,999 の範囲で入力して下さい！"},
-        // The tax columns keep a place for the sign, a blank before a positive number.
-        {23, "消費税率", "消費税率は -9,999,999.99～9,999,999.99 の範囲で入力して下さい！"},
+        // A row's tax rate is what the tax settings take; the tax amount keeps a place for the
+        // sign, a blank before a positive number.
+        {23, "消費税率", "消費税率は 0.00～100.00 の範囲で入力して下さい！"},
         {24, "消費税額", "消費税額は -99,999,999,999,999～99,999,999,999,999 の範囲で入力して下さい！"},
     };
     for (const auto &c : said)

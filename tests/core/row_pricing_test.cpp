@@ -231,7 +231,9 @@ TEST_F(RowCalcTest, FiguresAreShownAsTheirDocumentKeepsThemAndPricedSo)
          {{SURYO, "123456.78"}, {KINGAKU, "123,457"}}},
         {"width 1820.55", 1, {{W, "1820.55"}, {H, "900"}, {M2, "12000"}, {KAKE, "100"}, {SURYO, "1"}},
          {{W, "1820.6"}, {TEIKA, "19,662"}, {KINGAKU, "19,662"}}},
-        {"width with a separator", 1, {{W, "1,820"}, {H, "900"}}, {{W, "1.0"}}},
+        // A cell holding a size with a separator (no route of input writes one: they take "1,820"
+        // as 1820.0) is read as a save reads it, up to the separator.
+        {"width held with a separator", 1, {{W, "1,820"}, {H, "900"}}, {{W, "1.0"}}},
         {"area price 12000.5", 1, {{W, "1000"}, {H, "1000"}, {M2, "12000.5"}}, {{M2, "12,001"}, {TEIKA, "12,001"}}},
         {"rate 1234.56 of 10,000", 1, {{TEIKA, "10000"}, {KAKE, "1234.56"}, {SURYO, "1"}},
          {{KAKE, "1234.56"}, {TANKA, "123,456"}}},
@@ -243,11 +245,12 @@ TEST_F(RowCalcTest, FiguresAreShownAsTheirDocumentKeepsThemAndPricedSo)
          {{TANKA, "1"}, {KINGAKU, "4"}}},
         {"rate class 1.5", 1, {{11, "1.5"}}, {{11, "1"}}},
         {"tax rate 8.125", 1, {{ZEIRITU, "8.125"}}, {{ZEIRITU, "8.13"}}},
-        {"tax rate 0 is the common rate", 1, {{ZEIRITU, "0"}}, {{ZEIRITU, "0"}}},
+        {"tax rate 0 shows the common rate", 1, {{ZEIRITU, "0"}}, {{ZEIRITU, "10.00"}}},
+        {"no tax rate stays blank", 1, {{ZEIRITU, ""}}, {{ZEIRITU, ""}}},
         {"tax amount 12.5", 1, {{ZEIGAKU, "12.5"}}, {{ZEIGAKU, "13"}}},
     };
-    g.TAX_RATE = text::Fixed4::fromInt(10);
-    ASSERT_LT(static_cast<int>(cases.size()) * 2, g.curGrid().rows());
+    g.TAX_RATE = g.TAX_REC.ZEI_RITU = text::Fixed4::fromInt(10);
+    g.curGrid().setRows(static_cast<int>(cases.size()) * 2 + 1);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case &c = cases[i];
         SCOPED_TRACE(c.name);

@@ -48,12 +48,12 @@ TEST_F(KihonEditing, TypedPricesRepriceTheRowAndTheTotals)
     EXPECT_EQ(sheet().col(), C_GENKA_RITU);
 }
 
-TEST_F(KihonEditing, NumbersAreReadAsTheyStartAndTextsAreTrimmed)
+TEST_F(KihonEditing, NumbersAreTakenAsWrittenAndTextsAreTrimmed)
 {
     KIHON &k = openNew();
     typeIn(k, 2, C_TANKA, QStringLiteral("1,234"));
-    EXPECT_EQ(cell(2, C_TANKA), "1");
-    typeIn(k, 2, C_TEIKA, QStringLiteral("abc"));
+    EXPECT_EQ(cell(2, C_TANKA), "1,234");
+    typeIn(k, 2, C_TEIKA, QStringLiteral("0"));
     EXPECT_EQ(cell(2, C_TEIKA), "");
     typeIn(k, 2, C_W, QStringLiteral("1820"));
     EXPECT_EQ(cell(2, C_W), "1820.0");
@@ -88,7 +88,7 @@ TEST_F(KihonEditing, AValueItsFieldCannotHoldIsRefusedAndTheOldOneKept)
         int col;
         const char *typed, *takes;
     } cases[] = {{C_TEIKA, "99999999999", "定価は -999,999～9,999,999 の範囲で入力して下さい！"},
-                 {C_SURYO, "100000", "数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）を半角で入力して下さい！"},
+                 {C_SURYO, "100000", "数量は -9,999～99,999 の範囲で、小数点以下2桁まで、小数点と符号を含めて5文字までの数（999.9、99.99 など）を入力して下さい！"},
                  {C_KAKERITU, "10000", "掛率は -999.99～9,999.99 の範囲で入力して下さい！"},
                  {C_W, "1000000", "Wﾐﾘは -99,999.9～999,999.9 の範囲で入力して下さい！"}};
     for (const auto &[col, typed, takes] : cases) {
@@ -108,7 +108,7 @@ TEST_F(KihonEditing, AValueItsFieldCannotHoldIsRefusedAndTheOldOneKept)
     EXPECT_EQ(cell(1, C_KINGAKU), "12");
 }
 
-TEST_F(KihonEditing, EscapeWritesAndKeepsTheEditorALeaveRepricesAndTypingAloneChangesNothing)
+TEST_F(KihonEditing, EscapeWritesRepricesAndKeepsTheEditorALeaveRepricesAndTypingAloneChangesNothing)
 {
     KIHON &k = openNew();
     sheet().setCell(1, C_TEIKA, "10,000");
@@ -116,12 +116,14 @@ TEST_F(KihonEditing, EscapeWritesAndKeepsTheEditorALeaveRepricesAndTypingAloneCh
     typeIn(k, 1, C_KAKERITU, QStringLiteral("65"), Qt::Key_Escape);
     EXPECT_EQ(cell(1, C_KAKERITU), "65.00");
     EXPECT_TRUE(k.Text1->isVisible()) << "Escape leaves the editor open";
-    EXPECT_EQ(cell(1, C_TANKA), "") << "nothing is repriced while the editor holds the focus";
+    EXPECT_EQ(cell(1, C_TANKA), "6,500") << "the row is priced from the figure at once";
+    EXPECT_EQ(cell(1, C_KINGAKU), "13,000");
+    EXPECT_EQ(g().DOC_AMOUNT_TOTAL, 13000);
 
     // Leaving the editor reprices the row, whether or not its value was written back.
+    sheet().setCell(1, C_SURYO, "3");
     k.Text1_LostFocus();
-    EXPECT_EQ(cell(1, C_TANKA), "6,500");
-    EXPECT_EQ(cell(1, C_KINGAKU), "13,000");
+    EXPECT_EQ(cell(1, C_KINGAKU), "19,500");
     // A click on the sheet hides it.
     sheet().raiseClick();
     EXPECT_FALSE(k.Text1->isVisible());
@@ -133,8 +135,8 @@ TEST_F(KihonEditing, EscapeWritesAndKeepsTheEditorALeaveRepricesAndTypingAloneCh
     sheet().raiseKeyDown(enter, 0);
     QTest::keyClicks(k.Text1, QStringLiteral("9"));
     k.Text1_LostFocus();
-    EXPECT_EQ(cell(1, C_SURYO), "2");
-    EXPECT_EQ(cell(1, C_KINGAKU), "13,000");
+    EXPECT_EQ(cell(1, C_SURYO), "3");
+    EXPECT_EQ(cell(1, C_KINGAKU), "19,500");
 }
 
 // A figure beyond its field, opened in the editor to read it whole: leaving with Escape or Enter
@@ -294,6 +296,31 @@ TEST_F(KihonEditing, ADoubleClickOpensTheValueWithoutItsPaddingWithTheFocusAndTh
     k.Text1->insert(QStringLiteral("体"));
     QTest::keyClick(k.Text1, Qt::Key_Return);
     EXPECT_EQ(cell(5, C_HINMEI), "山田様亭体");
+}
+
+// The editor loads its cell's value however it is opened: as it gets the focus, and when it is
+// opened again on its cell while it has the focus already, which sends it no focus event.
+TEST_F(KihonEditing, TheEditorLoadsItsCellAlsoWhenItHasTheFocusAlready)
+{
+    KIHON &k = openNew();
+    k.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&k)); // focus events come as on a desktop
+    sheet().setCell(3, C_TANKA, "12,345");
+    sheet().setRow(3);
+    sheet().setCol(C_TANKA);
+    sheet().raiseDblClick();
+    ASSERT_EQ(QApplication::focusWidget(), k.Text1);
+    EXPECT_EQ(k.Text1->text().toStdString(), "12345");
+    QTest::keyClicks(k.Text1, QStringLiteral("9"));
+    ASSERT_EQ(k.Text1->text().toStdString(), "9");
+
+    sheet().raiseDblClick(); // the same cell, the editor keeps the focus
+    ASSERT_EQ(QApplication::focusWidget(), k.Text1);
+    EXPECT_EQ(k.Text1->text().toStdString(), "12345") << "loaded as a getting of the focus loads it";
+    EXPECT_EQ(k.Text1->selectedText(), k.Text1->text()) << "selected, for the typing to replace it";
+    QTest::keyClicks(k.Text1, QStringLiteral("5"));
+    QTest::keyClick(k.Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(3, C_TANKA), "5");
 }
 
 TEST_F(KihonEditing, SizePrintModesShowInTheCaption)

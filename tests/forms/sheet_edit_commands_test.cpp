@@ -165,21 +165,27 @@ TEST_F(SheetEditCommands, PastesMoveOverlappingBlocksIntactAndLeaveOutWhatFallsP
     EXPECT_EQ(trimmed(5, col::KOSYO), "呼称C");
     EXPECT_EQ(qd::text::charCount(cell(5, col::KOSYO)), 100u);
 
-    // At the sheet's last two rows and columns: the third row and column are left out.
+    // At the sheet's last two rows and columns: the third row and column are left out. (The
+    // tax columns take figures: a block of sizes goes there.)
+    fill(6, {{col::W, "8"}, {col::H, "5"}, {col::D, "7"}});
+    fill(7, {{col::W, "9"}, {col::H, "6"}, {col::D, "4"}});
+    fill(8, {{col::W, "1"}, {col::H, "2"}, {col::D, "3"}});
+    select(6, col::W, 8, col::D);
+    w.Command10_Click();
     click(998, col::ZEI_RITU);
     w.Command9_Click();
-    EXPECT_EQ(cell(998, col::ZEI_RITU), "2026/02/01");
-    EXPECT_EQ(trimmed(999, col::ZEI_GAKU), "品名A");
+    EXPECT_EQ(cell(998, col::ZEI_RITU), "8");
+    EXPECT_EQ(trimmed(999, col::ZEI_GAKU), "6");
     EXPECT_EQ(sheet().rows(), 1000);
 
     // The sheet's paste key clips the same way (C remembers, V pastes).
-    select(2, col::HIDUKE, 4, col::KOSYO);
+    select(6, col::W, 8, col::D);
     int c = 67;
     sheet().raiseKeyDown(c, 0);
     click(999, col::ZEI_GAKU);
     int v = 86;
     sheet().raiseKeyDown(v, qd::grid::CtrlKey);
-    EXPECT_EQ(cell(999, col::ZEI_GAKU), "2026/02/01");
+    EXPECT_EQ(cell(999, col::ZEI_GAKU), "8");
 }
 
 TEST_F(SheetEditCommands, ValueFillWritesTheConfirmedValueAndPricesTheRows)

@@ -120,6 +120,10 @@ TEST(SSGARASUFM, AddsTheItemAsAPricedRow)
         {100, nullptr, "1,234", "1,300", "1,300", 1300}, // rounded up to the calculation unit
         {1, "2,000", "2,000", "2,000", "2,000", 2000},
         {1, "-999,999", "-999,999", "-999,999", "-999,999", -999999},
+        // Written as the sheet writes a figure: a blank between groups, a yen mark, full width.
+        {1, "1 500", "1,500", "1,500", "1,500", 1500},
+        {1, "￥1,500", "1,500", "1,500", "1,500", 1500},
+        {1, "１，５００", "1,500", "1,500", "1,500", 1500},
     };
     for (const Case &c : cases) {
         ItemDesk d;
@@ -154,23 +158,24 @@ TEST(SSGARASUFM, PricesBeyondTheRowsFieldsAreRefused)
     ItemDesk d;
     auto &f = *d.form;
     d.choose("0005");
-    for (const char *typed : {"10,000,000", "-1000000", "99999999999"}) {
+    // Beyond the field, or no figure as the sheet writes one ("1,5" is not 15).
+    for (const char *typed : {"10,000,000", "-1000000", "99999999999", "1,5", "1e3"}) {
         d.seam.answerMessage(qd::qt::Answer::Ok);
         f.Text3->GotFocus();
         f.Text3->setText(QString::fromUtf8(typed));
         f.Text3->KeyDown(13);
         EXPECT_EQ(d.g.ITEM_TANKA, 4800) << typed;
     }
-    EXPECT_EQ(d.seam.messages().size(), 3);
+    EXPECT_EQ(d.seam.messages().size(), 5);
     EXPECT_EQ(d.seam.messages().first(), QStringLiteral("数値を入力して下さい！"));
-    EXPECT_EQ(d.seam.beepCount(), 3);
+    EXPECT_EQ(d.seam.beepCount(), 5);
     // A text that is no number is refused with the same message.
     d.seam.answerMessage(qd::qt::Answer::Ok);
     f.Text4->GotFocus();
     f.Text4->setText(QStringLiteral("abc"));
     f.Text4->KeyDown(13);
     EXPECT_EQ(d.g.ITEM_GENKA, 3100);
-    EXPECT_EQ(d.seam.messages().size(), 4);
+    EXPECT_EQ(d.seam.messages().size(), 6);
     EXPECT_EQ(d.seam.messages().last(), QStringLiteral("数値を入力して下さい！"));
     f.Text4->setText(QStringLiteral("9,999,999"));
     f.Text4->KeyDown(13);

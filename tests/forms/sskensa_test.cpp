@@ -238,6 +238,9 @@ TEST(SSKENSA, AddTakesTheChosenLineReadAgainAndRefusesWithoutOne)
 
 TEST(SSKENSA, AddThatCannotReadAMasterLeavesTheSheetAsItWas)
 {
+#ifdef QD_SANITIZED
+    GTEST_SKIP() << "the sanitizers check memory through file numbers of their own, which this test takes all of";
+#endif
     FormDesk d;
     auto &f = *d.form;
     d.cascade();

@@ -99,6 +99,29 @@ TEST(Numbers, NumberTextTakesOnlyAWholeNumber)
     EXPECT_FALSE(numberTextFixed("12.5%"));
 }
 
+// A figure is taken as the sheet and its messages write it, or not at all: never as a shorter
+// number.
+TEST(Numbers, AWrittenFigureIsTakenWholeOrNotAtAll)
+{
+    const std::pair<const char *, const char *> taken[] = {
+        {"57,370", "57370"}, {"9,999,999", "9999999"}, {"-999,999", "-999999"}, {"1,234,567", "1234567"},
+        {"1 234", "1234"}, {" 12 ", "12"}, {"１，２３４", "1234"}, {"￥1,234", "1234"}, {"\\1,234", "1234"},
+        {"¥8", "8"}, {"-￥1,234", "-1234"}, {"￥-1,234", "-1234"}, {"- 5", "-5"}, {"+12.50", "12.50"},
+        {"１２．５", "12.5"}, {"－１２", "-12"}, {"1　234", "1234"}, {"12,345.5", "12345.5"}, {".5", "0.5"},
+        {"5.", "5"}, {"0012", "0012"}, {"1234567", "1234567"}, {"-0", "0"}, {"-0.00", "0.00"}, {"\t12\t", "12"},
+        {"12345678901234567890123", "12345678901234567890123"}, {"", ""}, {"   ", ""}};
+    for (const auto &[text, plain] : taken) {
+        const std::optional<std::string> f = writtenFigure(text);
+        ASSERT_TRUE(f) << '"' << text << '"';
+        EXPECT_EQ(*f, plain) << '"' << text << '"';
+    }
+    for (const char *text : {"1e3", "abc", "12abc", "1.2.3", "1,5", "12,34", "1234,567", "1,2345", "1.234,5",
+                             "1,", ",123", "1  234", "1, 234", "5-", "+-5", "--5", "\\\\5", ".", "-", "￥",
+                             "12%", "1/2", "１２ａ", "0x10", "1\t234", "1,234 567", "1 234,567",
+                             "\xC0\xB1\xC0\xB2", "\xEF<\x11", "1\xFF", "\xEF\xBC", "\xE2\x88"})
+        EXPECT_FALSE(writtenFigure(text)) << '"' << text << '"';
+}
+
 TEST(Numbers, Fixed4Arithmetic)
 {
     // 32.3 % of 1000 yen is 323 yen exactly (in double precision it is 322.99999...).
