@@ -1063,8 +1063,9 @@ TEST(Documents, TheRangeOfANumberColumnIsTheOneItsFieldHolds)
         // field: 0 to 100, and a rate of 0 reads back as the common rate.
         const bool taxRate = col == TAX_RATE_COL;
         for (const auto &c : cases) {
-            if (!taxRate)
+            if (!taxRate) {
                 EXPECT_EQ(cellFitsItsField(col, typed(c.steps)), c.held) << typed(c.steps);
+            }
             EXPECT_EQ(typedValueHeld(col, typed(c.steps)), c.held) << typed(c.steps);
         }
         EXPECT_EQ(low < 0, !taxRate);

@@ -369,13 +369,15 @@ TEST_F(KeptFigures, AFigureIsTakenAsWrittenOrRefusedWithTheColumnsMessageThrough
                 continue;
             }
             EXPECT_EQ(shown(cell(row, c.col)), qd::text::valFixed(c.value)) << cell(row, c.col);
-            if (c.shows)
+            if (c.shows) {
                 EXPECT_EQ(trimmed(row, c.col), c.shows);
+            }
             EXPECT_EQ(cell(row, c.amountCol), c.amount);
             // A row's tax rate taxes it as its cell shows.
-            if (c.col == col::ZEI_RITU)
+            if (c.col == col::ZEI_RITU) {
                 EXPECT_EQ(qd::core::rowTaxRate(cell(row, c.col), qd::text::Fixed4::fromInt(10000), g().TAX_RATE),
                           qd::text::valFixed(c.value));
+            }
             taken.push_back(row);
         }
     }
