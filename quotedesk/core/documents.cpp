@@ -809,10 +809,12 @@ std::string enteredFigureShown(int col, std::string_view figure)
 
 bool figureInColumnRange(int col, std::string_view text)
 {
+    // Every other column takes what its field holds, which the field's own checks tell.
     if (col != TAX_RATE_COL || isBlankText(text))
         return true;
+    const FieldRange range = *cellFieldRange(col);
     const Fixed4 rate = keptFigure(COLUMNS[col - 1], text).value;
-    return rate >= Fixed4() && rate <= Fixed4::fromInt(100);
+    return rate >= range.low && rate <= range.high;
 }
 
 bool typedValueHeld(int col, std::string_view text)

@@ -130,6 +130,9 @@ public:
         friend bool operator==(const EditorCell &, const EditorCell &) = default;
     };
     EditorCell cellEditorCell;
+    // The sheet's current cell as an editor's cell, and whether it is the editor's own.
+    EditorCell currentEditorCell() const;
+    bool cellEditorOnItsCell() const;
     // The editor hidden without writing what is typed in it; the second only when the sheet's
     // current cell is no longer the one it was opened on.
     void closeCellEditor();

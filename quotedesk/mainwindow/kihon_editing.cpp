@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <optional>
@@ -220,18 +221,19 @@ void KIHON::GRID1_KeyDown(int &keyCode, int /*shift*/)
     }
     if (keyCode == KEY_DELETE) {
         grid.setRedraw(false);
-        const bool working = cellEditorWorking;
-        cellEditorWorking = true; // an editor open on the cell shows it cleared, and stays
-        try {
-            grid.setText(std::string(150, ' '));
-            Text1->setText(QString::fromStdString(qd::text::trimRight(grid.text())));
-            qd::sheet::clampWorkCell(g);
-            qd::core::ROW_CALC(g);
-            qd::core::TAX_TOTAL_CALC(g);
-        } catch (const std::exception &) {
-            // The cell keeps what was written before the failure.
+        {
+            // An editor open on the cell shows it cleared, and stays.
+            const QScopedValueRollback<bool> working(cellEditorWorking, true);
+            try {
+                grid.setText(std::string(150, ' '));
+                Text1->setText(QString::fromStdString(qd::text::trimRight(grid.text())));
+                qd::sheet::clampWorkCell(g);
+                qd::core::ROW_CALC(g);
+                qd::core::TAX_TOTAL_CALC(g);
+            } catch (const std::exception &) {
+                // The cell keeps what was written before the failure.
+            }
         }
-        cellEditorWorking = working;
         grid.setRedraw(true);
         closeCellEditorAwayFromItsCell();
         currentGridView().setFocus();
@@ -303,7 +305,7 @@ void KIHON::openCellEditor(bool withFocus)
     qd::qt::setGeometryTwips(Text1, left, top, CELL_EDITOR_WIDTH, height);
     // The editor always shows the text of the cell it is opened on.
     Text1->setText(QString::fromStdString(qd::text::trimRight(g.curGrid().text())));
-    cellEditorCell = {g.CUR_SLOT, g.curGrid().row(), g.curGrid().col()};
+    cellEditorCell = currentEditorCell();
     Text1->show();
     Text1->raise();
     if (!withFocus)
@@ -322,7 +324,7 @@ void KIHON::Text1_GotFocus()
 {
     cellEditorFocused = true;
     const FlexGrid &grid = g.curGrid();
-    cellEditorCell = {g.CUR_SLOT, grid.row(), grid.col()};
+    cellEditorCell = currentEditorCell();
     const std::string text = editorLoadText(grid.col(), grid.text());
     Text1->setText(QString::fromStdString(text));
     Text1->setSelection(0, static_cast<int>(Text1->text().size()));
@@ -337,7 +339,7 @@ void KIHON::Text1_KeyDown(int keyCode)
     if (keyCode != KEY_ENTER && keyCode != KEY_ESCAPE)
         return;
     // An editor whose cell is no longer the sheet's current one writes nowhere: it closes.
-    if (cellEditorCell != EditorCell{g.CUR_SLOT, grid.row(), grid.col()}) {
+    if (!cellEditorOnItsCell()) {
         closeCellEditor();
         currentGridView().setFocus();
         return;
@@ -395,27 +397,35 @@ void KIHON::repriceEditedRow()
     // no row left to price then.
     if (Combo2->count() == 0 || grid.cols() < qd::core::SHEET_COLS)
         return;
-    const bool working = cellEditorWorking;
-    cellEditorWorking = true; // the totals walk the rows and come back: the editor stays
-    grid.setRedraw(false);
-    try {
-        qd::sheet::clampWorkCell(g);
-        qd::core::ROW_CALC(g);
-        qd::core::TAX_TOTAL_CALC(g);
-    } catch (const std::exception &e) {
+    {
+        // The totals walk the rows and come back: the editor stays.
+        const QScopedValueRollback<bool> working(cellEditorWorking, true);
+        grid.setRedraw(false);
+        try {
+            qd::sheet::clampWorkCell(g);
+            qd::core::ROW_CALC(g);
+            qd::core::TAX_TOTAL_CALC(g);
+        } catch (const std::exception &e) {
+            grid.setRedraw(true);
+            beep();
+            msgBox(qd::text::twoLines("行を計算できませんでした。", qd::files::failureText(e)));
+        }
         grid.setRedraw(true);
-        beep();
-        msgBox(qd::text::twoLines("行を計算できませんでした。", qd::files::failureText(e)));
     }
-    grid.setRedraw(true);
-    cellEditorWorking = working;
     closeCellEditorAwayFromItsCell();
 }
 
-void KIHON::closeCellEditorAwayFromItsCell()
+KIHON::EditorCell KIHON::currentEditorCell() const
 {
     const FlexGrid &grid = g.curGrid();
-    if (!Text1->isHidden() && cellEditorCell != EditorCell{g.CUR_SLOT, grid.row(), grid.col()})
+    return {g.CUR_SLOT, grid.row(), grid.col()};
+}
+
+bool KIHON::cellEditorOnItsCell() const { return cellEditorCell == currentEditorCell(); }
+
+void KIHON::closeCellEditorAwayFromItsCell()
+{
+    if (!Text1->isHidden() && !cellEditorOnItsCell())
         closeCellEditor();
 }
 

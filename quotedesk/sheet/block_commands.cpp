@@ -283,6 +283,11 @@ void valueFill(QdState &g, EditCommandUi &ui)
         g.ROW_NO = sheet.row();
         const int firstRow = static_cast<int>(g.ROW_NO), firstCol = static_cast<int>(g.COL_NO);
         const int rowSpan = g.SEL_ROW_SPAN, colSpan = g.SEL_COL_SPAN;
+        // What each column of the selection takes of the value, the same in every row.
+        std::vector<std::string> columnText;
+        for (int toCol = firstCol; toCol <= firstCol + colSpan && toCol < sheet.cols(); ++toCol)
+            columnText.push_back(
+                qd::core::enteredFigureShown(toCol, qd::core::enteredCellText(toCol, value).value_or(value)));
         for (int r = 0; r <= rowSpan; ++r) {
             const int to = firstRow + r;
             if (to >= sheet.rows())
@@ -290,12 +295,8 @@ void valueFill(QdState &g, EditCommandUi &ui)
             if (to < 1)
                 continue; // the caption row keeps its captions
             bool wrote = false;
-            for (int c = 0; c <= colSpan; ++c) {
-                const int toCol = firstCol + c;
-                if (toCol >= sheet.cols())
-                    break;
-                sheet.setCell(to, toCol, qd::core::enteredFigureShown(
-                                             toCol, qd::core::enteredCellText(toCol, value).value_or(value)));
+            for (std::size_t c = 0; c < columnText.size(); ++c) {
+                sheet.setCell(to, firstCol + static_cast<int>(c), columnText[c]);
                 wrote = true;
             }
             if (wrote) {

@@ -170,7 +170,8 @@ void HENSYU_MENU::buildControls()
     Text1->hide();
 
     // What Enter keeps of the typing is the value "値" writes; a failure keeps the old value.
-    Text3->bind({[this] { return qs(trim(g.EDIT_VALUE)); }, [this] { return qs(trim(g.EDIT_VALUE)); },
+    const auto value = [this] { return qs(trim(g.EDIT_VALUE)); }; // shown alike for editing and after
+    Text3->bind({value, value,
                  [this](const QString &typed) {
                      try {
                          g.EDIT_VALUE = qd::text::fixedChars(trim(ss(typed)), EDIT_VALUE_LENGTH);

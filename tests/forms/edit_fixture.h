@@ -46,12 +46,17 @@ protected:
     }
     // Enter on cell (row, col) of the sheet, the text typed into the cell editor (over the loaded
     // text, which is selected), then `key`. Text beyond ASCII comes as an input method gives it.
-    void typeIn(qd::forms::KIHON &k, int row, int col, const QString &text, Qt::Key key = Qt::Key_Return)
+    // Enter on cell (row, col) of the sheet: the cell editor opens on it.
+    void openEditorOn(int row, int col)
     {
         sheet().setRow(row);
         sheet().setCol(col);
         int enter = 13;
         sheet().raiseKeyDown(enter, 0);
+    }
+    void typeIn(qd::forms::KIHON &k, int row, int col, const QString &text, Qt::Key key = Qt::Key_Return)
+    {
+        openEditorOn(row, col);
         ASSERT_TRUE(k.Text1->isVisible());
         ASSERT_EQ(k.Text1->selectedText(), k.Text1->text()) << "the loaded text is selected";
         bool ascii = true;

@@ -66,10 +66,7 @@ TEST_F(KihonEditing, NumbersAreTakenAsWrittenAndTextsAreTrimmed)
 
     // A cell showing 12,345 is loaded as 12345 and written back as 12,345.
     sheet().setCell(3, C_TANKA, "12,345");
-    sheet().setRow(3);
-    sheet().setCol(C_TANKA);
-    int enter = 13;
-    sheet().raiseKeyDown(enter, 0);
+    openEditorOn(3, C_TANKA);
     EXPECT_EQ(k.Text1->text().toStdString(), "12345");
     QTest::keyClick(k.Text1, Qt::Key_Return);
     EXPECT_EQ(cell(3, C_TANKA), "12,345");
@@ -129,10 +126,7 @@ TEST_F(KihonEditing, EscapeWritesRepricesAndKeepsTheEditorALeaveRepricesAndTypin
     EXPECT_FALSE(k.Text1->isVisible());
 
     // Typing and then leaving the editor leaves the cell as it was.
-    sheet().setRow(1);
-    sheet().setCol(C_SURYO);
-    int enter = 13;
-    sheet().raiseKeyDown(enter, 0);
+    openEditorOn(1, C_SURYO);
     QTest::keyClicks(k.Text1, QStringLiteral("9"));
     k.Text1_LostFocus();
     EXPECT_EQ(cell(1, C_SURYO), "3");
